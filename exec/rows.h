@@ -1,0 +1,13 @@
+#pragma once
+// The script table as the interpreter, the file writer and the runner see it: text cells by position.
+#include <QString>
+
+enum class Cell { Number, Command, Par1, Par2, Par3, Par4, Comment };
+
+class ScriptRows {
+public:
+    virtual ~ScriptRows() = default;
+    virtual int rowCount() const = 0;
+    // row counts from 0.
+    virtual QString cell(int row, Cell which) const = 0;
+};

@@ -1,0 +1,33 @@
+#include "platform/messageboxes.h"
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+// Until someone installs real boxes, messages still reach the user on standard error.
+class StderrMessageBoxes final : public MessageBoxes {
+public:
+    void show(const QString& text, const QString& caption, MessageIcon) override
+    {
+        std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+    }
+};
+
+StderrMessageBoxes fallbackBoxes;
+MessageBoxes* current = &fallbackBoxes;
+
+} // namespace
+
+MessageBoxes& messageBoxes()
+{
+    return *current;
+}
+
+void setMessageBoxes(MessageBoxes* boxes)
+{
+    current = boxes ? boxes : &fallbackBoxes;
+}
+
+} // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// The seam for message boxes: the application shows real ones, tests answer them.
+#include <QString>
+
+namespace platform {
+
+enum class MessageIcon { None, Information, Error };
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // A modal box with one OK button.
+    virtual void show(const QString& text, const QString& caption, MessageIcon icon) = 0;
+};
+
+// The boxes in use; set once by the application object or a test.
+MessageBoxes& messageBoxes();
+void setMessageBoxes(MessageBoxes* boxes);
+
+// The caption of the application's own boxes.
+inline QString applicationTitle() { return QStringLiteral("Kelvo LPT"); }
+
+} // namespace platform

@@ -1,0 +1,75 @@
+#include "port/generator.h"
+
+#include <memory>
+
+Generator::Generator(PortOperations& port, platform::MultimediaTimers& timers, MainState& state,
+                     std::function<void()> releaseButton)
+    : port_(port), timers_(timers), state_(state), releaseButton_(std::move(releaseButton))
+{
+}
+
+Generator::~Generator()
+{
+    stopGenerator();
+}
+
+uint32_t Generator::timerResolutionArg() const
+{
+    return static_cast<uint32_t>(state_.timerResolution) * 10;
+}
+
+void Generator::armToggle()
+{
+    // The event learns its own id once the service has handed it out; it never runs before that.
+    auto self = std::make_shared<uint32_t>(0);
+    const uint32_t id = timers_.setEvent(
+        static_cast<uint32_t>(state_.genHighMs), timerResolutionArg(), [this, self] { generatorToggle(*self); },
+        platform::TimerKind::OneShot);
+    // A one-shot the service refuses leaves this period without its toggle.
+    if (id == 0)
+        return;
+    *self = id;
+    genToggleTimer = id;
+    pendingToggles_.insert(id);
+}
+
+void Generator::startGenerator()
+{
+    stopGenerator();
+    state_.genPeriodMs = state_.genHighMs + state_.genLowMs;
+    port_.sendData(state_.genValue);
+    armToggle();
+    genPeriodTimer = timers_.setEvent(static_cast<uint32_t>(state_.genPeriodMs), timerResolutionArg(),
+                                      [this] { generatorTick(); }, platform::TimerKind::Periodic);
+    if (genPeriodTimer == 0) {
+        stopGenerator();
+        if (releaseButton_)
+            releaseButton_();
+    }
+}
+
+void Generator::stopGenerator()
+{
+    if (genPeriodTimer != 0) {
+        timers_.killEvent(genPeriodTimer);
+        genPeriodTimer = 0;
+    }
+    for (const uint32_t id : pendingToggles_)
+        timers_.killEvent(id);
+    pendingToggles_.clear();
+    genToggleTimer = 0;
+}
+
+void Generator::generatorTick()
+{
+    port_.sendData(state_.genValue);
+    armToggle();
+}
+
+void Generator::generatorToggle(uint32_t id)
+{
+    pendingToggles_.erase(id);
+    if (genToggleTimer == id)
+        genToggleTimer = 0;
+    port_.sendData(static_cast<uint8_t>(state_.genValue ^ state_.genToggleMask));
+}

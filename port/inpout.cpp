@@ -1,0 +1,24 @@
+#include "port/inpout.h"
+
+InpoutLibrary::LoadResult InpoutLibrary::load(const std::string& plainName, std::unique_ptr<InpoutLibrary>& library)
+{
+    auto dll = platform::DynamicLibrary::load(plainName);
+    if (!dll)
+        return LoadResult::CannotLoad;
+    auto out = reinterpret_cast<OutEntry>(dll->symbol("Out32"));
+    auto inp = reinterpret_cast<InpEntry>(dll->symbol("Inp32"));
+    if (!out || !inp)
+        return LoadResult::MissingEntry; // dll is released on the way out
+    library.reset(new InpoutLibrary(std::move(dll), out, inp));
+    return LoadResult::Loaded;
+}
+
+void InpoutLibrary::Out32(uint16_t address, uint16_t value)
+{
+    out_(static_cast<short>(address), static_cast<short>(value));
+}
+
+uint16_t InpoutLibrary::Inp32(uint16_t address)
+{
+    return static_cast<uint16_t>(inp_(static_cast<short>(address)));
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Everything the main window holds while the program runs; nothing of it is stored between runs.
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct HelpProcess {
+    int processHandle = 0;
+    int threadHandle = 0;
+    int processId = 0;
+    int threadId = 0;
+};
+
+struct MainState {
+    // Register images.
+    uint8_t dataValue = 0;
+    uint8_t controlValue = 0;
+    // Send dialog's rows of boxes, in the order SLCTN IN, INIT, AUTO FD, STROBE.
+    std::array<bool, 4> sendStartBoxes{false, false, false, true};
+    std::array<bool, 4> sendFlipBoxes{false, false, false, true};
+    uint8_t sendControlBefore = 0; // derived from the boxes at start-up
+    uint8_t sendControlAfter = 0;
+    uint8_t statusValue = 0;
+    // What the switching lamps were last drawn as.
+    std::array<bool, 8> dataLampLit{};
+    std::array<bool, 4> controlLampLit{}; // STROBE, AUTO FD, INIT, SLCTN IN
+
+    // Generator.
+    uint8_t genValue = 1;
+    uint8_t genToggleMask = 1;
+    int32_t genHighMs = 500;
+    int32_t genLowMs = 250;
+    int32_t genPeriodMs = 0;
+
+    // Monitor.
+    uint8_t monitorMask = 31;
+    uint32_t monitorPeriodMs = 50;
+
+    int32_t timerResolution = 0; // read from the timer service at start-up
+
+    // Script table and run position.
+    int32_t rowCount = 1;
+    int32_t currentRow = 0;
+    int32_t runRowCount = 0;
+    int32_t loopCounter = 0;
+    int32_t loopStartRow = 0;
+    int32_t loadedSectionCount = 0;
+
+    // Settings for new flow rows.
+    int32_t waitDelayMs = 500;
+    uint32_t gotoTarget = 1;
+    int32_t loopCountSetting = 1;
+    uint8_t ifCompareNotEqual = 0;
+    uint8_t ifActionGoto = 0;
+    int32_t ifGotoTarget = 1;
+    uint8_t ifMask = 0;
+
+    // Help viewer.
+    std::string exeDirectory;
+    std::string helpCommandLine;
+    HelpProcess helpProcess;
+    uint32_t helpExitCode = 0;
+};
+
+// Control-line weights of the send dialog's box order (SLCTN IN, INIT, AUTO FD, STROBE).
+inline constexpr std::array<uint8_t, 4> kSendBoxWeights{8, 4, 2, 1};
+
+// before = the start row's lines; after = before with every flip-row line toggled.
+inline void deriveSendControl(MainState& state)
+{
+    uint8_t before = 0;
+    uint8_t flips = 0;
+    for (size_t i = 0; i < kSendBoxWeights.size(); ++i) {
+        if (state.sendStartBoxes[i])
+            before |= kSendBoxWeights[i];
+        if (state.sendFlipBoxes[i])
+            flips |= kSendBoxWeights[i];
+    }
+    state.sendControlBefore = before;
+    state.sendControlAfter = before ^ flips;
+}
