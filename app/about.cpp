@@ -1,0 +1,115 @@
+#include "app/about.h"
+
+#include <QDesktopServices>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QUrl>
+
+namespace {
+
+QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent, QPoint place)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->move(place);
+    label->adjustSize();
+    return label;
+}
+
+// A label that looks and acts like a link; the click itself goes to the handler.
+class LinkLabel : public QLabel {
+public:
+    LinkLabel(const QString& name, const QString& text, QWidget* parent, QPoint place, std::function<void()> onClick)
+        : QLabel(text, parent), onClick_(std::move(onClick))
+    {
+        setObjectName(name);
+        setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+        setCursor(Qt::PointingHandCursor);
+        move(place);
+        adjustSize();
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override { onClick_(); }
+
+private:
+    std::function<void()> onClick_;
+};
+
+} // namespace
+
+QString TFormAbout::siteAddress()
+{
+    return QStringLiteral(LPT_SITE_URL);
+}
+
+QString TFormAbout::mailAddress()
+{
+    return QStringLiteral(LPT_MAIL_ADDRESS);
+}
+
+TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormAbout"));
+    setWindowTitle(QStringLiteral("О программе"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    setFixedSize(354, 148);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Sunken);
+    Panel1->setGeometry(2, 6, 105, 89);
+    Image1 = new QLabel(Panel1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(16, 8, 73, 73);
+    Image1->setPixmap(QIcon(QStringLiteral(":/logo.svg")).pixmap(72, 72));
+
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(24, 120, 57, 25);
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(112, 0, 241, 145);
+    Label5 = makeLabel(QStringLiteral("Label5"), QStringLiteral("Kelvo LPT v.1.0"), GroupBox1, {12, 12});
+    QFont title(QStringLiteral("Arial"));
+    title.setBold(true);
+    title.setPixelSize(21);
+    Label5->setFont(title);
+    Label5->adjustSize();
+    Label4 = makeLabel(QStringLiteral("Label4"), QStringLiteral("Управление параллельным портом LPT1"), GroupBox1,
+                       {12, 48});
+    Label1 = makeLabel(QStringLiteral("Label1"), QStringLiteral("вручную и по скриптам"), GroupBox1, {12, 66});
+    Label6 = makeLabel(QStringLiteral("Label6"), QStringLiteral("Сайт:"), GroupBox1, {12, 94});
+    Label7 = new LinkLabel(QStringLiteral("Label7"), QUrl(siteAddress()).host(), GroupBox1, {60, 94},
+                           [this] { Label7Click(); });
+    Label3 = makeLabel(QStringLiteral("Label3"), QStringLiteral("E-mail:"), GroupBox1, {12, 116});
+    Label2 = new LinkLabel(QStringLiteral("Label2"), mailAddress(), GroupBox1, {60, 116}, [this] { Label2Click(); });
+}
+
+void TFormAbout::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && !event->spontaneous())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TFormAbout::Label7Click()
+{
+    QDesktopServices::openUrl(QUrl(siteAddress()));
+}
+
+void TFormAbout::Label2Click()
+{
+    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + mailAddress()));
+}

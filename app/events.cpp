@@ -1,0 +1,45 @@
+// Which control event runs which handler. Every handler runs guarded: an error it raises is shown and the
+// program goes on.
+#include "app/lpt.h"
+
+#include "panel/lamps.h"
+#include "platform/ui/application.h"
+
+#include <QAction>
+#include <QToolButton>
+
+namespace {
+
+template <typename Sender, typename Signal>
+void wire(Sender* sender, Signal signal, TMainForm* form, void (TMainForm::*handler)())
+{
+    QObject::connect(sender, signal, form, [form, handler] { platform::guarded([form, handler] { (form->*handler)(); }); });
+}
+
+} // namespace
+
+void TMainForm::wireEvents()
+{
+    wire(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
+    wire(ButTrigger, &QToolButton::clicked, this, &TMainForm::ButTriggerClick);
+    wire(ButHand, &QToolButton::clicked, this, &TMainForm::ButHandClick);
+    wire(Program1, &QAction::triggered, this, &TMainForm::Program1Click);
+    wire(Hand1, &QAction::triggered, this, &TMainForm::Hand1Click);
+    wire(ButStop, &QToolButton::clicked, this, &TMainForm::ButStopClick);
+    wire(Stop1, &QAction::triggered, this, &TMainForm::ButStopClick);
+    wire(ButSetData, &QToolButton::clicked, this, &TMainForm::ButSetDataClick);
+    wire(SpeedSendData, &QToolButton::clicked, this, &TMainForm::SpeedSendDataClick);
+    wire(SpeedSetControl, &QToolButton::clicked, this, &TMainForm::SpeedSetControlClick);
+    wire(SpeedStatus, &QToolButton::clicked, this, &TMainForm::SpeedStatusClick);
+    wire(SpeedGen, &QToolButton::clicked, this, &TMainForm::SpeedGenClick);
+    wire(SpeedMonitoring, &QToolButton::clicked, this, &TMainForm::SpeedMonitoringClick);
+    wire(Content1, &QAction::triggered, this, &TMainForm::Content1Click);
+
+    // The twelve switching lamps share one rule; each knows its register and bit.
+    for (int bit = 0; bit < 8; ++bit)
+        connect(lamps->dataLamps[bit], &PaintBox::clicked, this,
+                [this, bit] { platform::guarded([this, bit] { lamps->dataLampClick(bit, *driver_); }); });
+    for (int bit = 0; bit < 4; ++bit)
+        connect(lamps->controlLamps[bit], &PaintBox::clicked, this,
+                [this, bit] { platform::guarded([this, bit] { lamps->controlLampClick(bit, *driver_); }); });
+}

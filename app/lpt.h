@@ -1,0 +1,169 @@
+#pragma once
+// The main window: owns all run-time state, builds the controls and wires their events to the handlers.
+#include "platform/processes.h"
+#include "platform/timers.h"
+#include "port/generator.h"
+#include "port/inpout.h"
+#include "port/monitor.h"
+#include "port/portops.h"
+#include "port/state.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class IndicatorPanels;
+class PaintBox;
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QScrollArea;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+// What the window gets from the platform; the application passes the real pieces, tests virtual ones.
+struct MainFormPlatform {
+    platform::MultimediaTimers& timers;
+    platform::WindowTimers& windowTimers;
+    platform::Sleeper& sleeper;
+    platform::Processes& processes;
+    std::function<InpoutLibrary::LoadResult(std::unique_ptr<PortDriver>&)> loadDriver;
+    QString executablePath;
+};
+
+class TMainForm : public QMainWindow, public MonitorHost {
+    Q_OBJECT
+public:
+    explicit TMainForm(MainFormPlatform platform, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    MainState state;
+    // False when the port driver could not be loaded; the window then holds nothing else.
+    bool driverLoaded() const { return driver_ != nullptr; }
+    bool programmingMode() const;
+
+    // Handlers.
+    void Exit1Click();
+    void ButTriggerClick();
+    void ButHandClick();
+    void Program1Click();
+    void Hand1Click();
+    void ButSetDataClick();
+    void SpeedSendDataClick();
+    void SpeedSetControlClick();
+    void SpeedStatusClick();
+    void SpeedGenClick();
+    void SpeedMonitoringClick();
+    void ButStopClick() override;
+    void Content1Click();
+    void About1Click();
+
+    void enterProgrammingMode();
+    void enterManualMode();
+
+    // Controls, named as their objectName.
+    QWidget* CoolBar1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QToolBar* ToolBar2 = nullptr;
+    QToolBar* ToolBar3 = nullptr;
+    QToolButton* ButNew = nullptr;
+    QToolButton* ButOpen = nullptr;
+    QToolButton* ButSave = nullptr;
+    QToolButton* ButTrigger = nullptr;
+    QToolButton* ButHand = nullptr;
+    QToolButton* ButRun = nullptr;
+    QToolButton* ButStop = nullptr;
+    QToolButton* ButStep = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QWidget* GroupBox1 = nullptr;
+    QFrame* Panel7 = nullptr;
+    PaintBox* PaintBox13 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QFrame* PanelButton = nullptr;
+    QGroupBox* GroupData = nullptr;
+    QGroupBox* GroupControl = nullptr;
+    QGroupBox* GroupStatus = nullptr;
+    QGroupBox* GroupMisc = nullptr;
+    QToolButton* ButSetData = nullptr;
+    QToolButton* SpeedSetConfig = nullptr;
+    QToolButton* SpeedSendData = nullptr;
+    QToolButton* SpeedSendConfig = nullptr;
+    QToolButton* SpeedGen = nullptr;
+    QToolButton* SpeedGenConf = nullptr;
+    QToolButton* SpeedSetControl = nullptr;
+    QToolButton* SpeedControlConf = nullptr;
+    QToolButton* SpeedMonitoring = nullptr;
+    QToolButton* SpeedMonitConf = nullptr;
+    QToolButton* SpeedStatus = nullptr;
+    QToolButton* ButDelay = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* ButGoto = nullptr;
+    QToolButton* ButGotoConf = nullptr;
+    QToolButton* ButIf = nullptr;
+    QToolButton* ButIfConf = nullptr;
+    QToolButton* ButDo = nullptr;
+    QToolButton* ButConfigLoop = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QFrame* Panel8 = nullptr;
+    PaintBox* PaintBox19 = nullptr;
+    QFrame* Panel9 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabImage = nullptr;
+    QFrame* Panel11 = nullptr;
+    QToolButton* ButPicture = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    std::array<QLabel*, 3> StatusBar1{}; // the three text panels
+
+    // Menu.
+    QAction* New1 = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* Program1 = nullptr;
+    QAction* Hand1 = nullptr;
+    QMenu* Run1 = nullptr;
+    QAction* Run2 = nullptr;
+    QAction* Stop1 = nullptr;
+    QAction* Step1 = nullptr;
+    QAction* Content1 = nullptr;
+    QAction* About1 = nullptr;
+
+    std::unique_ptr<IndicatorPanels> lamps;
+
+    Generator& generator() { return *generator_; }
+    Monitor& monitor() { return *monitor_; }
+    PortOperations& port() { return *port_; }
+
+private:
+    // MonitorHost
+    bool scriptRunning() const override;
+    void releaseMonitoringButton() override;
+
+    void buildWindow();
+    void buildMenu();
+    QWidget* buildToolStrip();
+    QWidget* buildScriptGroup();
+    QWidget* buildPanelColumn();
+    QWidget* buildPreview();
+    void buildStatusBar();
+    void wireEvents();
+    void drawModeLamps(bool programming);
+    void setStatusText(int panel, const QString& text);
+    void setStepEnabled(bool enabled);
+    void closeHelpViewer();
+
+    MainFormPlatform platform_;
+    std::unique_ptr<PortDriver> driver_;
+    std::unique_ptr<PortOperations> port_;
+    std::unique_ptr<Generator> generator_;
+    std::unique_ptr<Monitor> monitor_;
+};

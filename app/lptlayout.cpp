@@ -1,0 +1,383 @@
+// The main window's controls, their places and their names.
+#include "app/latching.h"
+#include "app/lpt.h"
+#include "panel/lamps.h"
+#include "panel/paintbox.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QIcon iconFor(const QString& name)
+{
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
+}
+
+QToolButton* makeButton(const QString& name, const QString& hint, QWidget* parent, QSize size = {},
+                        const QString& icon = {})
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setIcon(iconFor(icon.isEmpty() ? name : icon));
+    button->setIconSize(QSize(16, 16));
+    button->setAutoRaise(true);
+    if (size.isValid())
+        button->setFixedSize(size);
+    return button;
+}
+
+QFrame* makePanel(const QString& name, QWidget* parent, QFrame::Shadow shadow = QFrame::Plain)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameShape(shadow == QFrame::Plain ? QFrame::NoFrame : QFrame::Panel);
+    panel->setFrameShadow(shadow);
+    return panel;
+}
+
+QGroupBox* makeGroup(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* group = new QGroupBox(caption, parent);
+    group->setObjectName(name);
+    return group;
+}
+
+QAction* makeAction(const QString& name, const QString& text, QObject* parent, const QString& icon = {})
+{
+    auto* action = new QAction(text, parent);
+    action->setObjectName(name);
+    if (!icon.isEmpty())
+        action->setIcon(iconFor(icon));
+    return action;
+}
+
+// One row of a panel group: the action button and its "Настроить" button beside it.
+void addButtonRow(QGridLayout* grid, int row, QToolButton* action, QToolButton* configure)
+{
+    grid->addWidget(action, row, 0);
+    if (configure)
+        grid->addWidget(configure, row, 1);
+}
+
+QGridLayout* tightGrid(QWidget* owner)
+{
+    auto* grid = new QGridLayout(owner);
+    grid->setContentsMargins(3, 2, 3, 2);
+    grid->setHorizontalSpacing(1);
+    grid->setVerticalSpacing(1);
+    grid->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    return grid;
+}
+
+const QString kConfigure = QStringLiteral("Настроить");
+
+} // namespace
+
+void TMainForm::buildWindow()
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Kelvo LPT"));
+    setWindowIcon(iconFor(QStringLiteral("kelvo-lpt")));
+    resize(691, 480);
+    setMinimumHeight(480);
+
+    buildMenu();
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildToolStrip());
+
+    Splitter1 = new QSplitter(Qt::Horizontal, central);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(5);
+    Splitter1->setOpaqueResize(true);
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(buildScriptGroup());
+    Splitter1->addWidget(buildPanelColumn());
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    column->addWidget(Splitter1, 1);
+    setCentralWidget(central);
+    buildStatusBar();
+}
+
+void TMainForm::buildMenu()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    New1 = makeAction(QStringLiteral("New1"), QStringLiteral("Создать"), this, QStringLiteral("ButNew"));
+    Open1 = makeAction(QStringLiteral("Open1"), QStringLiteral("Открыть"), this, QStringLiteral("ButOpen"));
+    Save1 = makeAction(QStringLiteral("Save1"), QStringLiteral("Сохранить"), this, QStringLiteral("ButSave"));
+    Exit1 = makeAction(QStringLiteral("Exit1"), QStringLiteral("Выход"), this, QStringLiteral("Exit1"));
+    file->addActions({New1, Open1, Save1});
+    file->addSeparator();
+    file->addAction(Exit1);
+
+    QMenu* mode = menuBar()->addMenu(QStringLiteral("Режим"));
+    Program1 = makeAction(QStringLiteral("Program1"), QStringLiteral("Программирования"), this,
+                          QStringLiteral("ButTrigger"));
+    Hand1 = makeAction(QStringLiteral("Hand1"), QStringLiteral("Ручной"), this, QStringLiteral("ButHand"));
+    for (QAction* item : {Program1, Hand1})
+        item->setCheckable(true);
+    Hand1->setChecked(true);
+    mode->addActions({Program1, Hand1});
+
+    Run1 = menuBar()->addMenu(QStringLiteral("Действия"));
+    Run1->setObjectName(QStringLiteral("Run1"));
+    Run2 = makeAction(QStringLiteral("Run2"), QStringLiteral("Пуск"), this, QStringLiteral("ButRun"));
+    Stop1 = makeAction(QStringLiteral("Stop1"), QStringLiteral("Стоп"), this, QStringLiteral("ButStop"));
+    Step1 = makeAction(QStringLiteral("Step1"), QStringLiteral("Выполнить шаг"), this, QStringLiteral("ButStep"));
+    Run2->setCheckable(true);
+    Stop1->setCheckable(true);
+    Run1->addActions({Run2, Stop1});
+    Run1->addSeparator();
+    Run1->addAction(Step1);
+    Run1->setEnabled(false);
+    for (QAction* item : {Run2, Stop1, Step1})
+        item->setEnabled(false);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
+    Content1 = makeAction(QStringLiteral("Content1"), QStringLiteral("Справка"), this, QStringLiteral("Content1"));
+    About1 = makeAction(QStringLiteral("About1"), QStringLiteral("О программе"), this, QStringLiteral("About1"));
+    help->addActions({Content1, About1});
+}
+
+QWidget* TMainForm::buildToolStrip()
+{
+    CoolBar1 = makePanel(QStringLiteral("CoolBar1"), this, QFrame::Raised);
+    CoolBar1->setFixedHeight(28);
+    auto* bands = new QHBoxLayout(CoolBar1);
+    bands->setContentsMargins(2, 0, 2, 0);
+    bands->setSpacing(6);
+    auto makeBand = [this, bands](const QString& name) {
+        auto* band = new QToolBar(CoolBar1);
+        band->setObjectName(name);
+        band->setMovable(false);
+        band->setFloatable(false);
+        band->setIconSize(QSize(16, 16));
+        bands->addWidget(band);
+        return band;
+    };
+    ToolBar1 = makeBand(QStringLiteral("ToolBar1"));
+    ButNew = makeButton(QStringLiteral("ButNew"), QStringLiteral("Создать"), ToolBar1);
+    ButOpen = makeButton(QStringLiteral("ButOpen"), QStringLiteral("Открыть"), ToolBar1);
+    ButSave = makeButton(QStringLiteral("ButSave"), QStringLiteral("Сохранить"), ToolBar1);
+    for (QToolButton* b : {ButNew, ButOpen, ButSave})
+        ToolBar1->addWidget(b);
+
+    ToolBar2 = makeBand(QStringLiteral("ToolBar2"));
+    ButTrigger = makeButton(QStringLiteral("ButTrigger"), QStringLiteral("Режим программирования"), ToolBar2);
+    ButHand = makeButton(QStringLiteral("ButHand"), QStringLiteral("Ручной режим"), ToolBar2);
+    latchPair(ButTrigger, ButHand, PressedClick::StaysDown);
+    ButHand->setChecked(true);
+    ToolBar2->addWidget(ButTrigger);
+    ToolBar2->addWidget(ButHand);
+
+    ToolBar3 = makeBand(QStringLiteral("ToolBar3"));
+    ButRun = makeButton(QStringLiteral("ButRun"), QStringLiteral("Старт"), ToolBar3);
+    ButStop = makeButton(QStringLiteral("ButStop"), QStringLiteral("Стоп"), ToolBar3);
+    latchPair(ButRun, ButStop, PressedClick::StaysDown);
+    ButStep = makeButton(QStringLiteral("ButStep"), QStringLiteral("Выполнить текущий шаг"), ToolBar3);
+    ToolBar3->addWidget(ButRun);
+    ToolBar3->addWidget(ButStop);
+    ToolBar3->addSeparator();
+    ToolBar3->addWidget(ButStep);
+    for (QToolButton* b : {ButRun, ButStop, ButStep})
+        b->setEnabled(false);
+    // The menu's check marks follow the two run buttons.
+    connect(ButRun, &QToolButton::toggled, Run2, &QAction::setChecked);
+    connect(ButStop, &QToolButton::toggled, Stop1, &QAction::setChecked);
+    bands->addStretch(1);
+    return CoolBar1;
+}
+
+QWidget* TMainForm::buildScriptGroup()
+{
+    auto* group = makeGroup(QStringLiteral("GroupBox1"), QStringLiteral("Скрипт"), this);
+    group->setMinimumWidth(350);
+    group->resize(353, group->height());
+    group->setEnabled(false);
+    GroupBox1 = group;
+    auto* column = new QVBoxLayout(group);
+    column->setContentsMargins(2, 2, 2, 2);
+    Panel7 = makePanel(QStringLiteral("Panel7"), group);
+    Panel7->setFixedHeight(58);
+    PaintBox13 = new PaintBox(QStringLiteral("PaintBox13"), Panel7);
+    PaintBox13->setToolTip(QStringLiteral("Программирование"));
+    PaintBox13->move(4, 4);
+    column->addWidget(Panel7);
+    column->addStretch(1);
+    return group;
+}
+
+QWidget* TMainForm::buildPanelColumn()
+{
+    Panel1 = makePanel(QStringLiteral("Panel1"), this);
+    Panel1->setMinimumWidth(325);
+    auto* row = new QHBoxLayout(Panel1);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+
+    PanelButton = makePanel(QStringLiteral("PanelButton"), Panel1);
+    PanelButton->setFixedWidth(65);
+    auto* groups = new QVBoxLayout(PanelButton);
+    groups->setContentsMargins(0, 0, 0, 0);
+    groups->setSpacing(0);
+
+    const QSize action(29, 30);
+    const QSize configure(20, 30);
+    GroupData = makeGroup(QStringLiteral("GroupData"), QStringLiteral("Данные"), PanelButton);
+    GroupData->setFixedHeight(113);
+    auto* data = tightGrid(GroupData);
+    ButSetData = makeButton(QStringLiteral("ButSetData"), QStringLiteral("Установить данные"), GroupData, action);
+    SpeedSetConfig = makeButton(QStringLiteral("SpeedSetConfig"), kConfigure, GroupData, configure, "Configure");
+    SpeedSendData = makeButton(QStringLiteral("SpeedSendData"), QStringLiteral("Отправить данные"), GroupData, action);
+    SpeedSendConfig = makeButton(QStringLiteral("SpeedSendConfig"), kConfigure, GroupData, configure, "Configure");
+    SpeedGen = makeButton(QStringLiteral("SpeedGen"), QStringLiteral("Частота"), GroupData, action);
+    SpeedGenConf = makeButton(QStringLiteral("SpeedGenConf"), kConfigure, GroupData, configure, "Configure");
+    addButtonRow(data, 0, ButSetData, SpeedSetConfig);
+    addButtonRow(data, 1, SpeedSendData, SpeedSendConfig);
+    addButtonRow(data, 2, SpeedGen, SpeedGenConf);
+
+    GroupControl = makeGroup(QStringLiteral("GroupControl"), QStringLiteral("Управл."), PanelButton);
+    GroupControl->setFixedHeight(54);
+    auto* control = tightGrid(GroupControl);
+    SpeedSetControl = makeButton(QStringLiteral("SpeedSetControl"), QStringLiteral("Установить управляющие сигналы"),
+                                 GroupControl, action);
+    SpeedControlConf = makeButton(QStringLiteral("SpeedControlConf"), kConfigure, GroupControl, configure, "Configure");
+    addButtonRow(control, 0, SpeedSetControl, SpeedControlConf);
+
+    GroupStatus = makeGroup(QStringLiteral("GroupStatus"), QStringLiteral("Входы"), PanelButton);
+    GroupStatus->setFixedHeight(85);
+    auto* status = tightGrid(GroupStatus);
+    SpeedMonitoring = makeButton(QStringLiteral("SpeedMonitoring"), QStringLiteral("Считать входы"), GroupStatus, action);
+    SpeedMonitConf = makeButton(QStringLiteral("SpeedMonitConf"), kConfigure, GroupStatus, configure, "Configure");
+    SpeedStatus = makeButton(QStringLiteral("SpeedStatus"), QStringLiteral("Считывать входы"), GroupStatus, QSize(49, 30));
+    addButtonRow(status, 0, SpeedMonitoring, SpeedMonitConf);
+    status->addWidget(SpeedStatus, 1, 0, 1, 2, Qt::AlignHCenter);
+    latchPair(SpeedGen, SpeedMonitoring, PressedClick::Releases);
+
+    GroupMisc = makeGroup(QStringLiteral("GroupMisc"), QStringLiteral("Команды"), PanelButton);
+    GroupMisc->setEnabled(false);
+    auto* misc = tightGrid(GroupMisc);
+    const QSize flow(24, 25);
+    const QSize flowConfigure(20, 25);
+    ButDelay = makeButton(QStringLiteral("ButDelay"), QStringLiteral("Задержка"), GroupMisc, flow);
+    SpeedButton2 = makeButton(QStringLiteral("SpeedButton2"), kConfigure, GroupMisc, flowConfigure, "Configure");
+    ButGoto = makeButton(QStringLiteral("ButGoto"), QStringLiteral("Переход"), GroupMisc, flow);
+    ButGotoConf = makeButton(QStringLiteral("ButGotoConf"), kConfigure, GroupMisc, flowConfigure, "Configure");
+    ButIf = makeButton(QStringLiteral("ButIf"), QStringLiteral("Если"), GroupMisc, flow);
+    ButIfConf = makeButton(QStringLiteral("ButIfConf"), kConfigure, GroupMisc, flowConfigure, "Configure");
+    ButDo = makeButton(QStringLiteral("ButDo"), QStringLiteral("Цикл"), GroupMisc, flow);
+    ButConfigLoop = makeButton(QStringLiteral("ButConfigLoop"), kConfigure, GroupMisc, flowConfigure, "Configure");
+    addButtonRow(misc, 0, ButDelay, SpeedButton2);
+    addButtonRow(misc, 1, ButGoto, ButGotoConf);
+    addButtonRow(misc, 2, ButIf, ButIfConf);
+    addButtonRow(misc, 3, ButDo, ButConfigLoop);
+
+    for (QGroupBox* group : {GroupData, GroupControl, GroupStatus})
+        groups->addWidget(group);
+    groups->addWidget(GroupMisc, 1);
+    row->addWidget(PanelButton);
+    row->addWidget(buildPreview(), 1);
+    return Panel1;
+}
+
+QWidget* TMainForm::buildPreview()
+{
+    GroupBox2 = makeGroup(QStringLiteral("GroupBox2"), QStringLiteral("Предпросмотр"), Panel1);
+    auto* column = new QVBoxLayout(GroupBox2);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(2);
+
+    Panel8 = makePanel(QStringLiteral("Panel8"), GroupBox2);
+    Panel8->setFixedHeight(25);
+    PaintBox19 = new PaintBox(QStringLiteral("PaintBox19"), Panel8);
+    PaintBox19->setToolTip(QStringLiteral("Ручной"));
+    column->addWidget(Panel8);
+
+    Panel9 = makePanel(QStringLiteral("Panel9"), GroupBox2, QFrame::Sunken);
+    Panel9->setFixedHeight(121);
+    auto* strips = new QGridLayout(Panel9);
+    strips->setContentsMargins(4, 4, 4, 4);
+    strips->setVerticalSpacing(4);
+    lamps = std::make_unique<IndicatorPanels>(state, Panel9);
+    const std::array<std::pair<const char*, QFrame*>, 3> rows{
+        {{"Данные", lamps->Panel2}, {"Управл.", lamps->Panel3}, {"Входы", lamps->Panel10}}};
+    for (int i = 0; i < 3; ++i) {
+        strips->addWidget(new QLabel(QString::fromUtf8(rows[i].first), Panel9), i, 0);
+        strips->addWidget(rows[i].second, i, 1, Qt::AlignLeft);
+    }
+    strips->setColumnStretch(2, 1);
+    column->addWidget(Panel9);
+
+    PageControl1 = new QTabWidget(GroupBox2);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(true);
+    TabImage = new QWidget(PageControl1);
+    TabImage->setObjectName(QStringLiteral("TabImage"));
+    auto* picturePage = new QVBoxLayout(TabImage);
+    picturePage->setContentsMargins(0, 0, 0, 0);
+    picturePage->setSpacing(0);
+    Panel11 = makePanel(QStringLiteral("Panel11"), TabImage);
+    Panel11->setFixedHeight(25);
+    auto* pictureTools = new QHBoxLayout(Panel11);
+    pictureTools->setContentsMargins(0, 0, 1, 0);
+    pictureTools->addStretch(1);
+    ButPicture = makeButton(QStringLiteral("ButPicture"), QStringLiteral("Загрузить схему"), Panel11, QSize(41, 22));
+    SpeedButton1 = makeButton(QStringLiteral("SpeedButton1"), QStringLiteral("Очистить"), Panel11, QSize(23, 22));
+    pictureTools->addWidget(ButPicture);
+    pictureTools->addSpacing(39);
+    pictureTools->addWidget(SpeedButton1);
+    picturePage->addWidget(Panel11);
+    ScrollBox1 = new QScrollArea(TabImage);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    Image1 = new QLabel;
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ScrollBox1->setWidget(Image1);
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picturePage->addWidget(ScrollBox1, 1);
+    PageControl1->addTab(TabImage, QStringLiteral("Схема"));
+
+    Memo1 = new QPlainTextEdit(PageControl1);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    PageControl1->addTab(Memo1, QStringLiteral("Команды"));
+    PageControl1->setCurrentIndex(0);
+    column->addWidget(PageControl1, 1);
+    return GroupBox2;
+}
+
+void TMainForm::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setFixedHeight(19);
+    bar->setSizeGripEnabled(false);
+    const std::array<int, 3> widths{150, 120, 250};
+    for (int i = 0; i < 3; ++i) {
+        StatusBar1[i] = new QLabel(bar);
+        StatusBar1[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        StatusBar1[i]->setFrameShape(QFrame::Panel);
+        StatusBar1[i]->setFrameShadow(QFrame::Sunken);
+        StatusBar1[i]->setFixedWidth(widths[i]);
+        bar->addWidget(StatusBar1[i]);
+    }
+}

@@ -1,0 +1,38 @@
+// Kelvo LPT: start-up and the message loop.
+#include "app/lpt.h"
+#include "platform/processes.h"
+#include "platform/realtimers.h"
+#include "platform/ui/application.h"
+#include "platform/ui/qtdialogs.h"
+#include "resources/resources.h"
+
+int main(int argc, char** argv)
+{
+    platform::Application application(argc, argv);
+    initResources();
+    platform::QtMessageBoxes messageBoxes;
+    platform::setMessageBoxes(&messageBoxes);
+    platform::QtFileDialogs fileDialogs;
+    platform::setFileDialogs(&fileDialogs);
+
+    platform::RealMultimediaTimers timers;
+    platform::RealSleeper sleeper;
+    platform::QtWindowTimers windowTimers;
+    platform::SystemProcesses processes(QStringLiteral("xchm"));
+    try {
+        TMainForm MainForm({timers, windowTimers, sleeper, processes,
+                            [](std::unique_ptr<PortDriver>& driver) {
+                                std::unique_ptr<InpoutLibrary> library;
+                                const auto result = InpoutLibrary::load(InpoutLibrary::kLibraryName, library);
+                                driver = std::move(library);
+                                return result;
+                            },
+                            QCoreApplication::applicationFilePath()});
+        if (!platform::Application::terminateRequested())
+            MainForm.show();
+        QApplication::exec();
+    } catch (const std::exception& error) {
+        platform::Application::showException(error);
+    }
+    return 0;
+}
