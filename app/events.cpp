@@ -34,6 +34,26 @@ void TMainForm::wireEvents()
     wire(SpeedGen, &QToolButton::clicked, this, &TMainForm::SpeedGenClick);
     wire(SpeedMonitoring, &QToolButton::clicked, this, &TMainForm::SpeedMonitoringClick);
     wire(Content1, &QAction::triggered, this, &TMainForm::Content1Click);
+    wire(About1, &QAction::triggered, this, &TMainForm::About1Click);
+    wire(ButNew, &QToolButton::clicked, this, &TMainForm::ButNewClick);
+    wire(New1, &QAction::triggered, this, &TMainForm::ButNewClick);
+    wire(ButRun, &QToolButton::clicked, this, &TMainForm::ButRunClick);
+    wire(Run2, &QAction::triggered, this, &TMainForm::ButRunClick);
+    wire(ButStep, &QToolButton::clicked, this, &TMainForm::ButStepClick);
+    wire(Step1, &QAction::triggered, this, &TMainForm::ButStepClick);
+    wire(ButDelay, &QToolButton::clicked, this, &TMainForm::ButDelayClick);
+    wire(ButGoto, &QToolButton::clicked, this, &TMainForm::ButGotoClick);
+    wire(ButIf, &QToolButton::clicked, this, &TMainForm::ButIfClick);
+    wire(ButDo, &QToolButton::clicked, this, &TMainForm::ButDoClick);
+    wire(SpeedSetConfig, &QToolButton::clicked, this, &TMainForm::SpeedSetConfigClick);
+    wire(SpeedSendConfig, &QToolButton::clicked, this, &TMainForm::SpeedSendConfigClick);
+    wire(SpeedControlConf, &QToolButton::clicked, this, &TMainForm::SpeedControlConfClick);
+    wire(SpeedGenConf, &QToolButton::clicked, this, &TMainForm::SpeedGenConfClick);
+    wire(SpeedMonitConf, &QToolButton::clicked, this, &TMainForm::SpeedMonitConfClick);
+    wire(SpeedButton2, &QToolButton::clicked, this, &TMainForm::SpeedButton2Click);
+    wire(ButGotoConf, &QToolButton::clicked, this, &TMainForm::ButGotoConfClick);
+    wire(ButIfConf, &QToolButton::clicked, this, &TMainForm::ButIfConfClick);
+    wire(ButConfigLoop, &QToolButton::clicked, this, &TMainForm::ButConfigLoopClick);
 
     // The twelve switching lamps share one rule; each knows its register and bit.
     for (int bit = 0; bit < 8; ++bit)

@@ -4,6 +4,8 @@
 #include "panel/lamppictures.h"
 #include "panel/lamps.h"
 #include "panel/paintbox.h"
+#include "resources/resources.h"
+#include "script/scripteditor.h"
 #include "platform/messageboxes.h"
 #include "platform/ui/application.h"
 
@@ -37,6 +39,7 @@ std::string directoryOf(const QString& executablePath)
 
 TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent) : QMainWindow(parent), platform_(std::move(platform))
 {
+    initResources();
     buildWindow();
     state.exeDirectory.clear();
     state.helpCommandLine.clear();
@@ -64,6 +67,8 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent) : QMainWindow(p
     port_ = std::make_unique<PortOperations>(*driver_, *lamps, platform_.sleeper, state);
     generator_ = std::make_unique<Generator>(*port_, platform_.timers, state, [this] { SpeedGen->setChecked(false); });
     monitor_ = std::make_unique<Monitor>(*port_, platform_.windowTimers, state, *this);
+    interpreter_ = std::make_unique<Interpreter>(GroupBox1->table(), state, *port_, *generator_, *monitor_, *this);
+    timedRun_ = std::make_unique<TimedRun>(*interpreter_, GroupBox1->table(), state, platform_.timers, *this);
 
     port_->resetPort();
     state.genValue = 1;
@@ -80,10 +85,13 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent) : QMainWindow(p
 TMainForm::~TMainForm()
 {
     closeHelpViewer();
-    if (generator_)
+    if (generator_) {
         generator_->stopGenerator();
-    if (monitor_)
+        timedRun_->cancelStep();
         monitor_->stopMonitor();
+    }
+    timedRun_.reset();
+    interpreter_.reset();
     monitor_.reset();
     generator_.reset();
     port_.reset();
@@ -98,6 +106,26 @@ bool TMainForm::programmingMode() const
 void TMainForm::setStatusText(int panel, const QString& text)
 {
     StatusBar1[panel]->setText(text);
+}
+
+bool TMainForm::runPressed() const
+{
+    return ButRun->isChecked();
+}
+
+void TMainForm::setStopPressed(bool pressed)
+{
+    ButStop->setChecked(pressed);
+}
+
+bool TMainForm::stopPressed() const
+{
+    return ButStop->isChecked();
+}
+
+void TMainForm::showRowError(const QString& text)
+{
+    GroupBox1->setCommentBoxText(text);
 }
 
 void TMainForm::setStepEnabled(bool enabled)
@@ -117,6 +145,10 @@ void TMainForm::drawModeLamps(bool programming)
 
 void TMainForm::ButSetDataClick()
 {
+    if (programmingMode()) {
+        GroupBox1->insertSetDataRow();
+        return;
+    }
     if (SpeedGen->isChecked()) {
         generator_->stopGenerator();
         SpeedGen->setChecked(false);
@@ -126,6 +158,10 @@ void TMainForm::ButSetDataClick()
 
 void TMainForm::SpeedSendDataClick()
 {
+    if (programmingMode()) {
+        GroupBox1->insertSendDataRow();
+        return;
+    }
     if (SpeedGen->isChecked()) {
         generator_->stopGenerator();
         SpeedGen->setChecked(false);
@@ -135,16 +171,29 @@ void TMainForm::SpeedSendDataClick()
 
 void TMainForm::SpeedSetControlClick()
 {
+    if (programmingMode()) {
+        GroupBox1->insertSetCntrlRow();
+        return;
+    }
     port_->writeControl(state.controlValue);
 }
 
 void TMainForm::SpeedStatusClick()
 {
+    if (programmingMode()) {
+        GroupBox1->insertGetStatRow();
+        return;
+    }
     port_->readStatus();
 }
 
 void TMainForm::SpeedGenClick()
 {
+    if (programmingMode()) {
+        GroupBox1->insertTriggerRow();
+        SpeedGen->setChecked(false);
+        return;
+    }
     if (SpeedGen->isChecked())
         generator_->startGenerator();
     else
@@ -153,6 +202,11 @@ void TMainForm::SpeedGenClick()
 
 void TMainForm::SpeedMonitoringClick()
 {
+    if (programmingMode()) {
+        GroupBox1->insertMonitorRow();
+        SpeedMonitoring->setChecked(false);
+        return;
+    }
     if (SpeedMonitoring->isChecked())
         monitor_->startMonitor();
     else
@@ -172,6 +226,7 @@ void TMainForm::releaseMonitoringButton()
 void TMainForm::ButStopClick()
 {
     generator_->stopGenerator();
+    timedRun_->cancelStep();
     monitor_->stopMonitor();
     ButRun->setChecked(false);
     ButStop->setChecked(true);

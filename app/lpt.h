@@ -7,6 +7,10 @@
 #include "port/monitor.h"
 #include "port/portops.h"
 #include "port/state.h"
+#include "exec/interpreter.h"
+#include "exec/runhost.h"
+#include "exec/timedrun.h"
+#include "script/editorhost.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -14,6 +18,17 @@
 
 class IndicatorPanels;
 class PaintBox;
+class ScriptEditor;
+class TFormAbout;
+class TFormCompare;
+class TFormDelay;
+class TFormGenConf;
+class TFormGoto;
+class TFormLoop;
+class TFormOnlySetData;
+class TFormSetControl;
+class TFormSetData;
+class TFormStatus;
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -37,7 +52,7 @@ struct MainFormPlatform {
     QString executablePath;
 };
 
-class TMainForm : public QMainWindow, public MonitorHost {
+class TMainForm : public QMainWindow, public MonitorHost, public RunHost, public EditorHost {
     Q_OBJECT
 public:
     explicit TMainForm(MainFormPlatform platform, QWidget* parent = nullptr);
@@ -46,7 +61,19 @@ public:
     MainState state;
     // False when the port driver could not be loaded; the window then holds nothing else.
     bool driverLoaded() const { return driver_ != nullptr; }
-    bool programmingMode() const;
+
+    // The ten dialogs, created once after the window, in this order, and living as long as it.
+    void createForms();
+    TFormStatus* FormStatus = nullptr;
+    TFormGenConf* FormGenConf = nullptr;
+    TFormSetControl* FormSetControl = nullptr;
+    TFormDelay* FormDelay = nullptr;
+    TFormGoto* FormGoto = nullptr;
+    TFormOnlySetData* FormOnlySetData = nullptr;
+    TFormSetData* FormSetData = nullptr;
+    TFormCompare* FormCompare = nullptr;
+    TFormAbout* FormAbout = nullptr;
+    TFormLoop* FormLoop = nullptr;
 
     // Handlers.
     void Exit1Click();
@@ -61,8 +88,33 @@ public:
     void SpeedGenClick();
     void SpeedMonitoringClick();
     void ButStopClick() override;
+    void ButRunClick();
+    void ButStepClick();
+    void ButNewClick();
+    void ButDelayClick();
+    void ButGotoClick();
+    void ButIfClick();
+    void ButDoClick();
+    void SpeedSetConfigClick();
+    void SpeedSendConfigClick();
+    void SpeedControlConfClick();
+    void SpeedGenConfClick();
+    void SpeedMonitConfClick();
+    void SpeedButton2Click();
+    void ButGotoConfClick();
+    void ButIfConfClick();
+    void ButConfigLoopClick();
     void Content1Click();
     void About1Click();
+
+    // EditorHost
+    bool programmingMode() const override;
+    bool runPressed() const override;
+    void setStepEnabled(bool enabled) override;
+    void setStopPressed(bool pressed) override;
+    // RunHost
+    bool stopPressed() const override;
+    void showRowError(const QString& text) override;
 
     void enterProgrammingMode();
     void enterManualMode();
@@ -81,7 +133,7 @@ public:
     QToolButton* ButStop = nullptr;
     QToolButton* ButStep = nullptr;
     QSplitter* Splitter1 = nullptr;
-    QWidget* GroupBox1 = nullptr;
+    ScriptEditor* GroupBox1 = nullptr;
     QFrame* Panel7 = nullptr;
     PaintBox* PaintBox13 = nullptr;
     QFrame* Panel1 = nullptr;
@@ -142,6 +194,7 @@ public:
     Generator& generator() { return *generator_; }
     Monitor& monitor() { return *monitor_; }
     PortOperations& port() { return *port_; }
+    TimedRun& timedRun() { return *timedRun_; }
 
 private:
     // MonitorHost
@@ -158,7 +211,6 @@ private:
     void wireEvents();
     void drawModeLamps(bool programming);
     void setStatusText(int panel, const QString& text);
-    void setStepEnabled(bool enabled);
     void closeHelpViewer();
 
     MainFormPlatform platform_;
@@ -166,4 +218,6 @@ private:
     std::unique_ptr<PortOperations> port_;
     std::unique_ptr<Generator> generator_;
     std::unique_ptr<Monitor> monitor_;
+    std::unique_ptr<Interpreter> interpreter_;
+    std::unique_ptr<TimedRun> timedRun_;
 };

@@ -3,6 +3,8 @@
 #include "app/lpt.h"
 #include "panel/lamps.h"
 #include "panel/paintbox.h"
+#include "script/commandreference.h"
+#include "script/scripteditor.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -206,21 +208,10 @@ QWidget* TMainForm::buildToolStrip()
 
 QWidget* TMainForm::buildScriptGroup()
 {
-    auto* group = makeGroup(QStringLiteral("GroupBox1"), QStringLiteral("Скрипт"), this);
-    group->setMinimumWidth(350);
-    group->resize(353, group->height());
-    group->setEnabled(false);
-    GroupBox1 = group;
-    auto* column = new QVBoxLayout(group);
-    column->setContentsMargins(2, 2, 2, 2);
-    Panel7 = makePanel(QStringLiteral("Panel7"), group);
-    Panel7->setFixedHeight(58);
-    PaintBox13 = new PaintBox(QStringLiteral("PaintBox13"), Panel7);
-    PaintBox13->setToolTip(QStringLiteral("Программирование"));
-    PaintBox13->move(4, 4);
-    column->addWidget(Panel7);
-    column->addStretch(1);
-    return group;
+    GroupBox1 = new ScriptEditor(state, *this, this);
+    Panel7 = GroupBox1->Panel7;
+    PaintBox13 = GroupBox1->PaintBox13;
+    return GroupBox1;
 }
 
 QWidget* TMainForm::buildPanelColumn()
@@ -359,6 +350,7 @@ QWidget* TMainForm::buildPreview()
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setPlainText(commandReferenceText());
     PageControl1->addTab(Memo1, QStringLiteral("Команды"));
     PageControl1->setCurrentIndex(0);
     column->addWidget(PageControl1, 1);

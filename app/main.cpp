@@ -4,12 +4,10 @@
 #include "platform/realtimers.h"
 #include "platform/ui/application.h"
 #include "platform/ui/qtdialogs.h"
-#include "resources/resources.h"
 
 int main(int argc, char** argv)
 {
     platform::Application application(argc, argv);
-    initResources();
     platform::QtMessageBoxes messageBoxes;
     platform::setMessageBoxes(&messageBoxes);
     platform::QtFileDialogs fileDialogs;

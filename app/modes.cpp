@@ -1,7 +1,7 @@
 // Switching between manual and programming mode.
 #include "app/lpt.h"
 
-#include "platform/ui/application.h"
+#include "script/scripteditor.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -26,6 +26,8 @@ void TMainForm::enterProgrammingMode()
     Stop1->setEnabled(ButStop->isEnabled());
     Run2->setEnabled(ButRun->isEnabled());
     GroupMisc->setEnabled(true);
+    if (GroupBox1->table().rowCount() > 0)
+        GroupBox1->selectLastRow();
     setStatusText(0, QStringLiteral("Режим: Программирование"));
     setStatusText(1, QStringLiteral("Статус: Останов"));
 }
@@ -35,6 +37,7 @@ void TMainForm::enterManualMode()
     ButHand->setChecked(true);
     Hand1->setChecked(true);
     Program1->setChecked(false);
+    GroupBox1->clearSelection();
     GroupBox1->setEnabled(false);
     drawModeLamps(false);
     ButStop->setChecked(false);

@@ -2,10 +2,10 @@
 // Base of the settings dialogs: fixed client size, "OK" default button, "Отменить" cancel button,
 // FormShow on every showing, and BitBtn1Click after the OK result is set.
 #include <QDialog>
+#include <QPushButton>
 #include <QRect>
 
 class QLineEdit;
-class QPushButton;
 
 namespace platform {
 

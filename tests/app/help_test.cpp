@@ -1,0 +1,120 @@
+// The help viewer: one argument with the help path, kept track of, and closed at shutdown only while it runs.
+#include "tests/app/windowfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/wait.h>
+
+namespace {
+
+// A stand-in viewer that writes its arguments to a file and then stays open, or ends at once.
+void writeViewer(const QString& folder, bool staysOpen)
+{
+    QFile script(folder + QStringLiteral("/xchm"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" >> \"$(dirname \"$0\")/arguments\"\n");
+    script.write(staysOpen ? "exec sleep 60\n" : "exit 0\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool alive(int pid)
+{
+    return kill(pid, 0) == 0;
+}
+
+// The machine's processes, with a count of the viewers ended.
+class CountingProcesses final : public platform::Processes {
+public:
+    explicit CountingProcesses(const QString& folder) : real(QStringLiteral("xchm"), folder) {}
+    QString windowsDirectory() const override { return real.windowsDirectory(); }
+    bool createProcess(const QString& program, const QString& line, platform::ProcessInformation& info) override
+    {
+        return real.createProcess(program, line, info);
+    }
+    bool getExitCodeProcess(int pid, uint32_t& code) override { return real.getExitCodeProcess(pid, code); }
+    bool terminateProcess(int pid, uint32_t code) override
+    {
+        ++terminated;
+        return real.terminateProcess(pid, code);
+    }
+    platform::SystemProcesses real;
+    int terminated = 0;
+};
+
+} // namespace
+
+class Help : public WindowTest {
+protected:
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/help viewer XXXXXX")};
+};
+
+TEST_F(Help, ViewerGetsTheHelpPathAsOneArgument)
+{
+    writeViewer(folder.path(), true);
+    platform::SystemProcesses processes(QStringLiteral("xchm"), folder.path());
+    auto window = makeWindow(processes, folder.path() + QStringLiteral("/kelvo-lpt"));
+    window->Content1Click();
+    EXPECT_EQ(window->state.helpExitCode, platform::STILL_ACTIVE);
+    const int pid = window->state.helpProcess.processId;
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 500 && readAll(folder.path() + QStringLiteral("/arguments")).isEmpty(); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(readAll(folder.path() + QStringLiteral("/arguments")),
+              QStringLiteral("1|%1/help.chm|").arg(folder.path()));
+    window.reset();
+    EXPECT_FALSE(alive(pid));
+}
+
+TEST_F(Help, ShutdownEndsOnlyTheNewestViewer)
+{
+    writeViewer(folder.path(), true);
+    platform::SystemProcesses processes(QStringLiteral("xchm"), folder.path());
+    auto window = makeWindow(processes, folder.path() + QStringLiteral("/kelvo-lpt"));
+    window->Content1Click();
+    const int first = window->state.helpProcess.processId;
+    window->Content1Click();
+    const int second = window->state.helpProcess.processId;
+    ASSERT_NE(first, second);
+    window.reset();
+    EXPECT_FALSE(alive(second));
+    EXPECT_TRUE(alive(first));
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+}
+
+TEST_F(Help, AViewerTheUserClosedIsLeftAlone)
+{
+    writeViewer(folder.path(), false);
+    CountingProcesses processes(folder.path());
+    auto window = makeWindow(processes, folder.path() + QStringLiteral("/kelvo-lpt"));
+    window->Content1Click();
+    const int pid = window->state.helpProcess.processId;
+    // Wait until the viewer has ended by itself; it stays a zombie of ours until shutdown looks at it.
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_PID, pid, &info, WEXITED | WNOWAIT), 0);
+    window.reset();
+    EXPECT_EQ(processes.terminated, 0);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Help, AMissingViewerGivesTheMessage)
+{
+    platform::SystemProcesses processes(QStringLiteral("xchm"), folder.path());
+    auto window = makeWindow(processes);
+    window->Content1Click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Справка доступна, при запуске программы по ОС, начиная с Win98"));
+    EXPECT_EQ(boxes.shown[0].icon, platform::MessageIcon::Information);
+    EXPECT_EQ(window->state.helpExitCode, 0u);
+    EXPECT_EQ(window->state.helpProcess.processId, 0);
+}

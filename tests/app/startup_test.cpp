@@ -1,0 +1,106 @@
+// Start-up: the port reset, the state's first values, and the two ways the driver can be missing.
+#include "tests/app/windowfixture.h"
+
+#include "panel/lamppictures.h"
+#include "platform/ui/application.h"
+#include "port/registers.h"
+
+namespace {
+
+QRgb centre(const QPixmap& picture)
+{
+    return picture.toImage().pixel(picture.width() / 2, picture.height() / 2);
+}
+
+bool lampShows(PaintBox* lamp, LampPicture picture)
+{
+    return centre(lamp->image) == centre(lampPicture(picture, lamp->image.devicePixelRatio()));
+}
+
+} // namespace
+
+TEST_F(WindowTest, StartUpResetsThePortWithTheSendPulse)
+{
+    const std::vector<PortAccess> expected{
+        {0, true, DataPort, 0}, {0, true, ControlPort, 1}, {50, true, ControlPort, 0}};
+    EXPECT_EQ(port->trace, expected);
+    EXPECT_EQ(form->state.sendControlBefore, 1);
+    EXPECT_EQ(form->state.sendControlAfter, 0);
+    EXPECT_EQ(form->state.controlValue, 0);
+    EXPECT_EQ(form->state.genValue, 1);
+    EXPECT_EQ(form->state.timerResolution, 1);
+    for (int bit = 0; bit < 8; ++bit)
+        EXPECT_TRUE(lampShows(form->lamps->dataLamps[bit], RedDark)) << bit;
+    for (int bit = 0; bit < 4; ++bit)
+        EXPECT_TRUE(lampShows(form->lamps->controlLamps[bit], RedDark)) << bit;
+    EXPECT_TRUE(lampShows(form->PaintBox19, RedLit));
+    EXPECT_TRUE(lampShows(form->PaintBox13, RedDark));
+}
+
+TEST_F(WindowTest, StartUpStateAndStatusBar)
+{
+    const MainState& s = form->state;
+    EXPECT_EQ(s.dataValue, 0);
+    EXPECT_EQ(s.statusValue, 0);
+    EXPECT_EQ(s.genHighMs, 500);
+    EXPECT_EQ(s.genLowMs, 250);
+    EXPECT_EQ(s.monitorMask, 31);
+    EXPECT_EQ(s.monitorPeriodMs, 50u);
+    EXPECT_EQ(s.rowCount, 1);
+    EXPECT_EQ(s.waitDelayMs, 500);
+    EXPECT_EQ(s.gotoTarget, 1u);
+    EXPECT_EQ(s.loopCountSetting, 1);
+    EXPECT_EQ(s.ifGotoTarget, 1);
+    EXPECT_EQ(s.exeDirectory, "/opt/kelvo/");
+    EXPECT_EQ(s.helpCommandLine, " /opt/kelvo/help.chm");
+    EXPECT_EQ(statusText(0), QStringLiteral("Режим: Ручной"));
+    EXPECT_EQ(statusText(1), QStringLiteral("Статус: Останов"));
+    EXPECT_EQ(statusText(2), QStringLiteral("Создать"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT"));
+}
+
+struct HelpLineCase {
+    const char* executable;
+    const char* commandLine;
+};
+
+class HelpCommandLine : public WindowTest, public ::testing::WithParamInterface<HelpLineCase> {};
+
+TEST_P(HelpCommandLine, IsOneSpaceThenTheUnquotedPath)
+{
+    auto window = makeWindow(noProcesses, QString::fromUtf8(GetParam().executable));
+    EXPECT_EQ(window->state.helpCommandLine, GetParam().commandLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, HelpCommandLine,
+                         ::testing::Values(HelpLineCase{"/kelvo-lpt", " /help.chm"},
+                                           HelpLineCase{"/home/ann/my tools/kelvo-lpt", " /home/ann/my tools/help.chm"}));
+
+struct DriverFailure {
+    InpoutLibrary::LoadResult result;
+    const char* message;
+};
+
+class MissingDriver : public WindowTest, public ::testing::WithParamInterface<DriverFailure> {};
+
+TEST_P(MissingDriver, ShowsItsMessageAndEndsWithoutTouchingThePort)
+{
+    TMainForm window(MainFormPlatform{clock, clock, clock, noProcesses,
+                                      [&](std::unique_ptr<PortDriver>&) {
+                                          return GetParam().result;
+                                      },
+                                      QStringLiteral("/opt/kelvo/kelvo-lpt")});
+    EXPECT_FALSE(window.driverLoaded());
+    EXPECT_TRUE(platform::Application::terminateRequested());
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().text, QString::fromLatin1(GetParam().message));
+    EXPECT_EQ(window.state.rowCount, 1);
+    EXPECT_TRUE(window.state.helpCommandLine.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, MissingDriver,
+    ::testing::Values(
+        DriverFailure{InpoutLibrary::LoadResult::CannotLoad, "Cannot load input32.dll. This program will be terminated."},
+        DriverFailure{InpoutLibrary::LoadResult::MissingEntry,
+                      "Error for output/input function(s). This program will be terminated."}));

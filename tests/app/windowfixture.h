@@ -1,0 +1,65 @@
+#pragma once
+// The real main window, offscreen, on the virtual clock and an in-memory port.
+#include "app/lpt.h"
+#include "panel/lamps.h"
+#include "panel/paintbox.h"
+#include "script/scripteditor.h"
+#include "platform/virtualclock.h"
+#include "port/recordingdriver.h"
+#include "tests/support/answering.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+// A process service that starts nothing; the help tests use the real one with a stand-in viewer.
+class NoProcesses final : public platform::Processes {
+public:
+    QString windowsDirectory() const override { return QStringLiteral("/nonexistent"); }
+    bool createProcess(const QString&, const QString&, platform::ProcessInformation&) override { return false; }
+    bool getExitCodeProcess(int, uint32_t&) override { return false; }
+    bool terminateProcess(int, uint32_t) override { return false; }
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TMainForm> makeWindow(platform::Processes& processes,
+                                          QString executablePath = QStringLiteral("/opt/kelvo/kelvo-lpt"))
+    {
+        return std::make_unique<TMainForm>(MainFormPlatform{clock, clock, clock, processes,
+                                                            [this](std::unique_ptr<PortDriver>& driver) {
+                                                                auto port = std::make_unique<RecordingDriver>(
+                                                                    [this] { return clock.nowMs(); });
+                                                                this->port = port.get();
+                                                                driver = std::move(port);
+                                                                return InpoutLibrary::LoadResult::Loaded;
+                                                            },
+                                                            executablePath});
+    }
+
+    void SetUp() override
+    {
+        form = makeWindow(noProcesses);
+        form->createForms();
+    }
+
+    template <typename T = QToolButton>
+    T* control(const char* name)
+    {
+        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QAction* action(const char* name) { return control<QAction>(name); }
+    void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+    void clickLamp(const char* name) { QTest::mouseClick(control<PaintBox>(name), Qt::LeftButton); }
+    QString statusText(int panel) { return form->StatusBar1[panel]->text(); }
+
+    platform::VirtualClock clock;
+    NoProcesses noProcesses;
+    RecordingMessageBoxes boxes;
+    RecordingDriver* port = nullptr;
+    std::unique_ptr<TMainForm> form;
+};
