@@ -35,6 +35,12 @@ void TMainForm::wireEvents()
     wire(SpeedMonitoring, &QToolButton::clicked, this, &TMainForm::SpeedMonitoringClick);
     wire(Content1, &QAction::triggered, this, &TMainForm::Content1Click);
     wire(About1, &QAction::triggered, this, &TMainForm::About1Click);
+    wire(ButOpen, &QToolButton::clicked, this, &TMainForm::ButOpenClick);
+    wire(Open1, &QAction::triggered, this, &TMainForm::ButOpenClick);
+    wire(ButSave, &QToolButton::clicked, this, &TMainForm::ButSaveClick);
+    wire(Save1, &QAction::triggered, this, &TMainForm::ButSaveClick);
+    wire(ButPicture, &QToolButton::clicked, this, &TMainForm::ButPictureClick);
+    wire(SpeedButton1, &QToolButton::clicked, this, &TMainForm::SpeedButton1Click);
     wire(ButNew, &QToolButton::clicked, this, &TMainForm::ButNewClick);
     wire(New1, &QAction::triggered, this, &TMainForm::ButNewClick);
     wire(ButRun, &QToolButton::clicked, this, &TMainForm::ButRunClick);

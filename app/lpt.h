@@ -106,6 +106,16 @@ public:
     void ButConfigLoopClick();
     void Content1Click();
     void About1Click();
+    void ButOpenClick();
+    void ButSaveClick();
+    void ButPictureClick();
+    void SpeedButton1Click();
+
+    // The circuit picture: loadPicture shows the file's picture, showPicture also remembers its path.
+    void loadPicture(const QString& path);
+    void showPicture(const QString& path);
+    // The path of the shown picture, stored with the script; the picture dialog starts with it.
+    QString picturePath;
 
     // EditorHost
     bool programmingMode() const override;
@@ -220,4 +230,7 @@ private:
     std::unique_ptr<Monitor> monitor_;
     std::unique_ptr<Interpreter> interpreter_;
     std::unique_ptr<TimedRun> timedRun_;
+    // The names the script file dialogs start with: each its own last choice.
+    QString openDialogName_;
+    QString saveDialogName_;
 };

@@ -220,7 +220,7 @@ QWidget* TMainForm::buildPanelColumn()
     Panel1->setMinimumWidth(325);
     auto* row = new QHBoxLayout(Panel1);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
+    row->setSpacing(1);
 
     PanelButton = makePanel(QStringLiteral("PanelButton"), Panel1);
     PanelButton->setFixedWidth(65);
@@ -291,7 +291,7 @@ QWidget* TMainForm::buildPreview()
 {
     GroupBox2 = makeGroup(QStringLiteral("GroupBox2"), QStringLiteral("Предпросмотр"), Panel1);
     auto* column = new QVBoxLayout(GroupBox2);
-    column->setContentsMargins(2, 2, 2, 2);
+    column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(2);
 
     Panel8 = makePanel(QStringLiteral("Panel8"), GroupBox2);
@@ -303,7 +303,8 @@ QWidget* TMainForm::buildPreview()
     Panel9 = makePanel(QStringLiteral("Panel9"), GroupBox2, QFrame::Sunken);
     Panel9->setFixedHeight(121);
     auto* strips = new QGridLayout(Panel9);
-    strips->setContentsMargins(4, 4, 4, 4);
+    strips->setContentsMargins(3, 3, 2, 3);
+    strips->setHorizontalSpacing(3);
     strips->setVerticalSpacing(4);
     lamps = std::make_unique<IndicatorPanels>(state, Panel9);
     const std::array<std::pair<const char*, QFrame*>, 3> rows{

@@ -1,0 +1,35 @@
+#pragma once
+// A real parallel port through libieee1284 (ppdev first, then direct I/O). 0x378..0x37A stand for the chosen
+// port's data, status and control registers whatever its base address, and carry raw register bytes.
+#include "drivers/backend.h"
+#include "drivers/refusal.h"
+
+#include <memory>
+#include <string>
+
+struct parport;
+struct parport_list;
+
+namespace inpout {
+
+class HardwarePort final : public PortBackend {
+public:
+    // choice: a port name ("parport0") or a 0-based index; empty for the first port.
+    // Claims the port exclusively; null with the reason and fix when it cannot be had.
+    static std::unique_ptr<HardwarePort> open(const std::string& choice, Refusal& refusal);
+    ~HardwarePort() override; // releases the port
+    HardwarePort(const HardwarePort&) = delete;
+    HardwarePort& operator=(const HardwarePort&) = delete;
+
+    void out(uint16_t address, uint8_t value) override;
+    uint8_t in(uint16_t address) override;
+
+private:
+    HardwarePort(std::unique_ptr<parport_list, void (*)(parport_list*)> ports, parport* port);
+
+    std::unique_ptr<parport_list, void (*)(parport_list*)> ports_;
+    parport* port_;
+    uint8_t control_ = 0; // the last control byte written, read back as the register holds it
+};
+
+} // namespace inpout

@@ -1,0 +1,84 @@
+// The port driver library: Out32/Inp32 over the backend chosen by KELVO_LPT_PORT when the library attaches.
+#include "drivers/inpout32.h"
+
+#include "drivers/hwport.h"
+#include "drivers/settings.h"
+#include "drivers/simpath.h"
+#include "drivers/simport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::unique_ptr<inpout::PortBackend> backend;
+int attachments = 0; // the loader may hand the same library to several owners
+
+void report(const inpout::Refusal& refusal)
+{
+    std::fprintf(stderr, "inpout32: %s\ninpout32: fix: %s\n", refusal.reason.c_str(), refusal.fix.c_str());
+}
+
+std::unique_ptr<inpout::PortBackend> simulatedPort(inpout::Refusal& refusal)
+{
+    const auto path = inpout::simStatePath(refusal);
+    if (!path)
+        return nullptr;
+    return inpout::SimPort::open(*path, refusal);
+}
+
+std::unique_ptr<inpout::PortBackend> chosenBackend(inpout::Refusal& refusal)
+{
+    const char* kind = std::getenv(inpout::kPortVariable);
+    const std::string choice = kind ? kind : "";
+    if (choice.empty() || choice == "sim")
+        return simulatedPort(refusal);
+    if (choice == "hw") {
+        const char* device = std::getenv(inpout::kDeviceVariable);
+        return inpout::HardwarePort::open(device ? device : "", refusal);
+    }
+    refusal = {std::string(inpout::kPortVariable) + "=\"" + choice + "\" is not a port kind",
+               std::string("set ") + inpout::kPortVariable + " to sim (the simulated port, the default) or hw (a real port)"};
+    return nullptr;
+}
+
+} // namespace
+
+extern "C" {
+
+int LibraryAttach(void)
+{
+    if (attachments > 0) {
+        ++attachments;
+        return 1;
+    }
+    inpout::Refusal refusal;
+    backend = chosenBackend(refusal);
+    if (!backend) {
+        report(refusal);
+        return 0;
+    }
+    attachments = 1;
+    return 1;
+}
+
+void LibraryDetach(void)
+{
+    if (attachments > 0 && --attachments == 0)
+        backend.reset();
+}
+
+void Out32(short PortAddress, short Data)
+{
+    if (backend)
+        backend->out(static_cast<uint16_t>(PortAddress), static_cast<uint8_t>(Data));
+}
+
+short Inp32(short PortAddress)
+{
+    return backend ? backend->in(static_cast<uint16_t>(PortAddress)) : inpout::kFloatingBus;
+}
+
+} // extern "C"

@@ -1,0 +1,23 @@
+#pragma once
+// The port driver library's exported entries, plain C functions looked up by name.
+// Out32 writes the low byte of Data to an I/O address; Inp32 reads one (low byte used).
+// LibraryAttach runs once after loading (0 = the library cannot serve); LibraryDetach before unloading.
+
+#if defined(INPOUT32_BUILD)
+#define INPOUT32_API __attribute__((visibility("default")))
+#else
+#define INPOUT32_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+INPOUT32_API void Out32(short PortAddress, short Data);
+INPOUT32_API short Inp32(short PortAddress);
+INPOUT32_API int LibraryAttach(void);
+INPOUT32_API void LibraryDetach(void);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,13 @@
+#pragma once
+// The driver library's own settings: environment variables, read when it attaches.
+
+namespace inpout {
+
+// "sim" (or unset/empty) for the simulated port, "hw" for a real one.
+inline constexpr const char* kPortVariable = "KELVO_LPT_PORT";
+// The real port to use: a libieee1284 port name ("parport0") or a 0-based index; the first one by default.
+inline constexpr const char* kDeviceVariable = "KELVO_LPT_DEVICE";
+// The simulated port's state file, in place of the default one.
+inline constexpr const char* kSimFileVariable = "KELVO_LPT_SIM_FILE";
+
+} // namespace inpout

@@ -1,0 +1,36 @@
+#include "panel/control.h"
+
+#include "panel/dialogparts.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+
+TFormSetControl::TFormSetControl(MainState& state, QWidget* parent) : platform::Form(parent), state(state)
+{
+    setObjectName(QStringLiteral("FormSetControl"));
+    setWindowTitle(QStringLiteral("Установка управляющих сигналов"));
+    setClientSize(337, 94);
+    placeCentred();
+
+    GroupBox1 = makeGroupBox("GroupBox1", QStringLiteral("Выходы"), QRect(0, 0, 337, 57), this);
+    CheckBox1 = makeCheckBox("CheckBox1", QStringLiteral("SLCTN IN"), QRect(16, 24, 73, 17), GroupBox1);
+    CheckBox2 = makeCheckBox("CheckBox2", QStringLiteral("INIT"), QRect(104, 24, 49, 17), GroupBox1);
+    CheckBox3 = makeCheckBox("CheckBox3", QStringLiteral("AUTO FD"), QRect(184, 24, 73, 17), GroupBox1);
+    CheckBox4 = makeCheckBox("CheckBox4", QStringLiteral("STROBE"), QRect(264, 24, 65, 17), GroupBox1);
+    createButtons(QRect(192, 64, 65, 25), QRect(272, 64, 65, 25));
+    setTabChain({CheckBox1, CheckBox2, CheckBox3, CheckBox4, BitBtn1, BitBtn2});
+}
+
+void TFormSetControl::FormShow()
+{
+    CheckBox1->setChecked(state.controlValue & 8);
+    CheckBox2->setChecked(state.controlValue & 4);
+    CheckBox3->setChecked(state.controlValue & 2);
+    CheckBox4->setChecked(state.controlValue & 1);
+}
+
+void TFormSetControl::BitBtn1Click()
+{
+    state.controlValue = static_cast<uint8_t>((CheckBox1->isChecked() ? 8 : 0) + (CheckBox2->isChecked() ? 4 : 0) +
+                                              (CheckBox3->isChecked() ? 2 : 0) + (CheckBox4->isChecked() ? 1 : 0));
+}

@@ -1,0 +1,50 @@
+#include "panel/status.h"
+
+#include "panel/dialogparts.h"
+#include "platform/convert.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+TFormStatus::TFormStatus(MainState& state, QWidget* parent) : platform::Form(parent), state(state)
+{
+    setObjectName(QStringLiteral("FormStatus"));
+    setWindowTitle(QStringLiteral("Входные сигналы"));
+    setClientSize(300, 148);
+    placeAt(287, 184);
+
+    GroupBox1 = makeGroupBox("GroupBox1", QStringLiteral("Сигналы для мониторинга"), QRect(0, 0, 300, 57), this);
+    CheckBox1 = makeCheckBox("CheckBox1", QStringLiteral("BUSY"), QRect(8, 24, 49, 17), GroupBox1);
+    CheckBox2 = makeCheckBox("CheckBox2", QStringLiteral("ACK"), QRect(64, 24, 41, 17), GroupBox1);
+    CheckBox3 = makeCheckBox("CheckBox3", QStringLiteral("PE"), QRect(120, 24, 33, 17), GroupBox1);
+    CheckBox4 = makeCheckBox("CheckBox4", QStringLiteral("SLCT"), QRect(176, 24, 49, 17), GroupBox1);
+    CheckBox5 = makeCheckBox("CheckBox5", QStringLiteral("ERROR"), QRect(232, 24, 65, 17), GroupBox1);
+    lineBoxes_ = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5};
+
+    GroupBox2 = makeGroupBox("GroupBox2", QStringLiteral("Время мониторинга"), QRect(0, 57, 300, 56), this);
+    Edit1 = makeEdit("Edit1", QRect(24, 24, 49, 21), GroupBox2);
+    platform::setDigitsOnly(Edit1);
+    Label1 = makeLabel("Label1", QStringLiteral("мсек"), 80, 32, GroupBox2);
+
+    createButtons(QRect(152, 120, 65, 25), QRect(232, 120, 65, 25));
+    setTabChain({CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, Edit1, BitBtn1, BitBtn2});
+}
+
+void TFormStatus::FormShow()
+{
+    for (size_t i = 0; i < lineBoxes_.size(); ++i)
+        lineBoxes_[i]->setChecked(state.monitorMask & (1u << (4 - i)));
+    Edit1->setText(QString::number(state.monitorPeriodMs));
+}
+
+void TFormStatus::BitBtn1Click()
+{
+    uint8_t mask = 0;
+    for (size_t i = 0; i < lineBoxes_.size(); ++i)
+        if (lineBoxes_[i]->isChecked())
+            mask |= static_cast<uint8_t>(1u << (4 - i));
+    state.monitorMask = mask;
+    state.monitorPeriodMs = static_cast<uint32_t>(platform::StrToIntDef(Edit1->text(), 50));
+}

@@ -1,0 +1,76 @@
+#include "driverfixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name)
+{
+    if (const char* old = std::getenv(name))
+        saved_ = old;
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (saved_)
+        setenv(name_.c_str(), saved_->c_str(), 1);
+    else
+        unsetenv(name_.c_str());
+}
+
+TempFolder::TempFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "kelvo-drivers-XXXXXX").string();
+    if (mkdtemp(pattern.data()))
+        path_ = pattern;
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    // Tests leave folders with modes that forbid removal of their contents.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+InpoutLibrary::LoadResult DriverTest::load(const char* name)
+{
+    testing::internal::CaptureStderr();
+    const auto result = InpoutLibrary::load(name, library);
+    loadErrors = testing::internal::GetCapturedStderr();
+    return result;
+}
+
+InpoutLibrary& DriverTest::loadDriver()
+{
+    const auto result = load();
+    EXPECT_EQ(result, InpoutLibrary::LoadResult::Loaded) << loadErrors;
+    if (!library)
+        throw std::runtime_error("the driver library did not load: " + loadErrors);
+    return *library;
+}
+
+ChildResult DriverTest::lptsim(const std::vector<std::string>& arguments)
+{
+    return runProgram(besideTestExecutable("lptsim"), arguments);
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes, unsigned mode)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+    chmod(path.c_str(), mode);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Loads the real driver library on a simulated port whose state file lives in a fresh folder of the test.
+#include "childprocess.h"
+#include "port/inpout.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// Sets (or, with nullptr, unsets) an environment variable for its lifetime, then restores it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> saved_;
+};
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+class DriverTest : public ::testing::Test {
+protected:
+    // Loads by plain name into library; what the library printed on standard error lands in loadErrors.
+    InpoutLibrary::LoadResult load(const char* name = InpoutLibrary::kLibraryName);
+    // Loads Inpout32 and fails the test unless it loaded.
+    InpoutLibrary& loadDriver();
+    ChildResult lptsim(const std::vector<std::string>& arguments);
+    std::string statePath() const { return folder.path() + "/sim-port"; }
+
+    TempFolder folder;
+    ScopedEnv simFile {"KELVO_LPT_SIM_FILE", statePath().c_str()};
+    ScopedEnv portKind {"KELVO_LPT_PORT", nullptr};
+    ScopedEnv device {"KELVO_LPT_DEVICE", nullptr};
+    std::string loadErrors;
+    // Last, so it is unloaded first: dlopen hands back a loaded library as it is, settings and all.
+    std::unique_ptr<InpoutLibrary> library;
+};
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes, unsigned mode);

@@ -1,0 +1,88 @@
+// Loading the driver library by its plain name: the real one, missing and broken ones, and its port settings.
+#include "driverfixture.h"
+
+#include <filesystem>
+
+namespace {
+
+using LoadResult = InpoutLibrary::LoadResult;
+
+struct LoadCase {
+    const char* title;
+    const char* library;
+    const char* portKind; // KELVO_LPT_PORT, nullptr for unset
+    LoadResult expected;
+    std::vector<std::string> errorsMention; // empty: the library prints nothing
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+class LoadingTest : public DriverTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadingTest, GivesTheResultAndExplainsRefusals)
+{
+    const LoadCase& c = GetParam();
+    ScopedEnv kind("KELVO_LPT_PORT", c.portKind);
+
+    EXPECT_EQ(load(c.library), c.expected);
+
+    EXPECT_EQ(library != nullptr, c.expected == LoadResult::Loaded);
+    if (c.errorsMention.empty()) {
+        EXPECT_EQ(loadErrors, "");
+    }
+    for (const std::string& fragment : c.errorsMention)
+        EXPECT_NE(loadErrors.find(fragment), std::string::npos) << "missing \"" << fragment << "\" in: " << loadErrors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, LoadingTest,
+    ::testing::Values(LoadCase {"NotThere", "InpoutNothere", nullptr, LoadResult::CannotLoad, {}},
+                      LoadCase {"WithoutInp32", "InpoutBroken", nullptr, LoadResult::MissingEntry, {}},
+                      LoadCase {"RefusingToAttach", "InpoutRefuses", nullptr, LoadResult::CannotLoad, {}},
+                      LoadCase {"SimulatedByDefault", "Inpout32", nullptr, LoadResult::Loaded, {}},
+                      LoadCase {"EmptyKindIsSimulated", "Inpout32", "", LoadResult::Loaded, {}},
+                      LoadCase {"SimulatedByName", "Inpout32", "sim", LoadResult::Loaded, {}},
+                      LoadCase {"UnknownKind", "Inpout32", "bogus", LoadResult::CannotLoad,
+                                {"inpout32: ", "\"bogus\"", "fix: ", " sim ", " hw "}}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.title); });
+
+bool kernelListsAParallelPort()
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/sys/dev/parport", error))
+        if (entry.is_directory() && entry.path().filename() != "default")
+            return true;
+    return false;
+}
+
+TEST_F(DriverTest, HardwareWithoutAPortRefusesToAttachWithReasonAndFix)
+{
+    if (kernelListsAParallelPort())
+        GTEST_SKIP() << "this machine has a parallel port";
+    ScopedEnv kind("KELVO_LPT_PORT", "hw");
+
+    EXPECT_EQ(load(), LoadResult::CannotLoad);
+
+    EXPECT_NE(loadErrors.find("inpout32: no parallel port found\n"), std::string::npos) << loadErrors;
+    EXPECT_NE(loadErrors.find("inpout32: fix: "), std::string::npos) << loadErrors;
+    EXPECT_NE(loadErrors.find("parport_pc"), std::string::npos) << loadErrors;
+}
+
+TEST_F(DriverTest, ASecondOwnerKeepsThePortWhenTheFirstLetsGo)
+{
+    InpoutLibrary& first = loadDriver();
+    first.Out32(0x378, 0x3C);
+    std::unique_ptr<InpoutLibrary> second;
+    ASSERT_EQ(InpoutLibrary::load(InpoutLibrary::kLibraryName, second), LoadResult::Loaded);
+
+    library.reset();
+
+    EXPECT_EQ(second->Inp32(0x378), 0x3C);
+    second->Out32(0x378, 0xC3);
+    EXPECT_EQ(second->Inp32(0x378), 0xC3);
+}
+
+} // namespace

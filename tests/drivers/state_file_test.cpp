@@ -1,0 +1,151 @@
+// The simulated port's state file: where it lives, that it stays private, and what is refused.
+#include "driverfixture.h"
+#include "drivers/simport.h"
+#include "port/registers.h"
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using LoadResult = InpoutLibrary::LoadResult;
+
+unsigned modeOf(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+TEST_F(DriverTest, StateFileIsPrivateToTheUser)
+{
+    loadDriver();
+
+    EXPECT_EQ(modeOf(statePath()), 0600u);
+}
+
+struct LocationCase {
+    const char* title;
+    bool runtimeDirSet;
+    const char* expected; // below the test's folder
+};
+
+void PrintTo(const LocationCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+class DefaultLocation : public DriverTest, public ::testing::WithParamInterface<LocationCase> {};
+
+TEST_P(DefaultLocation, IsAPrivateFolderOfTheUser)
+{
+    const std::string runtime = folder.path() + "/run";
+    ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((folder.path() + "/home").c_str(), 0700), 0);
+    ScopedEnv noFile("KELVO_LPT_SIM_FILE", nullptr);
+    ScopedEnv xdg("XDG_RUNTIME_DIR", GetParam().runtimeDirSet ? runtime.c_str() : nullptr);
+    ScopedEnv home("HOME", (folder.path() + "/home").c_str());
+
+    loadDriver().Out32(DataPort, 0x5A);
+
+    const std::string file = folder.path() + GetParam().expected;
+    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_EQ(modeOf(file.substr(0, file.rfind('/'))), 0700u);
+    const ChildResult shown = lptsim({"show"});
+    EXPECT_EQ(shown.out.substr(0, 13), "data    0x5A\n") << shown.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DefaultLocation,
+                         ::testing::Values(LocationCase {"RuntimeFolder", true, "/run/kelvo-lpt/sim-port"},
+                                           LocationCase {"CacheWithoutRuntimeFolder", false,
+                                                         "/home/.cache/kelvo-lpt/sim-port"}),
+                         [](const ::testing::TestParamInfo<LocationCase>& info) { return std::string(info.param.title); });
+
+TEST_F(DriverTest, DefaultFolderOthersCanEnterIsRefused)
+{
+    const std::string runtime = folder.path() + "/run";
+    ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((runtime + "/kelvo-lpt").c_str(), 0700), 0);
+    ASSERT_EQ(chmod((runtime + "/kelvo-lpt").c_str(), 0755), 0);
+    ScopedEnv noFile("KELVO_LPT_SIM_FILE", nullptr);
+    ScopedEnv xdg("XDG_RUNTIME_DIR", runtime.c_str());
+
+    EXPECT_EQ(load(), LoadResult::CannotLoad);
+
+    EXPECT_NE(loadErrors.find("chmod 700 " + runtime + "/kelvo-lpt"), std::string::npos) << loadErrors;
+}
+
+struct RefusedFile {
+    const char* title;
+    std::function<void(const std::string& path)> prepare;
+    const char* errorMentions;
+};
+
+void PrintTo(const RefusedFile& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+class RefusedStateFile : public DriverTest, public ::testing::WithParamInterface<RefusedFile> {};
+
+TEST_P(RefusedStateFile, KeepsTheDriverAndTheBenchOutAndLosesNothing)
+{
+    GetParam().prepare(statePath());
+    const std::string bytes = readFile(statePath());
+
+    EXPECT_EQ(load(), LoadResult::CannotLoad);
+    const ChildResult bench = lptsim({"show"});
+
+    EXPECT_NE(loadErrors.find(GetParam().errorMentions), std::string::npos) << loadErrors;
+    EXPECT_NE(loadErrors.find("inpout32: fix: "), std::string::npos) << loadErrors;
+    EXPECT_EQ(bench.exitCode, 1);
+    EXPECT_NE(bench.err.find(GetParam().errorMentions), std::string::npos) << bench.err;
+    EXPECT_EQ(readFile(statePath()), bytes);
+}
+
+void chmodded(const std::string& path, unsigned mode)
+{
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, RefusedStateFile,
+    ::testing::Values(
+        RefusedFile {"ReadableByOthers",
+                     [](const std::string& path) {
+                         writeFile(path, "", 0600);
+                         chmodded(path, 0644);
+                     },
+                     "mode 0644"},
+        RefusedFile {"WritableByTheGroup",
+                     [](const std::string& path) {
+                         writeFile(path, "", 0600);
+                         chmodded(path, 0660);
+                     },
+                     "chmod 600"},
+        RefusedFile {"SymbolicLink",
+                     [](const std::string& path) {
+                         writeFile(path + ".real", "", 0600);
+                         ASSERT_EQ(symlink((path + ".real").c_str(), path.c_str()), 0);
+                     },
+                     "symbolic link"},
+        RefusedFile {"Folder", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); },
+                     "cannot open"},
+        RefusedFile {"SomethingElse", [](const std::string& path) { writeFile(path, "my notes\n", 0600); },
+                     "is not a state file of the simulated port"}),
+    [](const ::testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.title); });
+
+TEST_F(DriverTest, StateOfAnotherLayoutStartsAfresh)
+{
+    const inpout::SimStateHeader older {inpout::kSimStateMagic, inpout::kSimStateVersion + 1, 16};
+    writeFile(statePath(), std::string(reinterpret_cast<const char*>(&older), sizeof older) + std::string(64, '\x5A'),
+              0600);
+
+    InpoutLibrary& port = loadDriver();
+
+    EXPECT_EQ(port.Inp32(DataPort), 0x00);
+    EXPECT_EQ(port.Inp32(StatusPort), 0x78);
+}
+
+} // namespace
