@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, HelpCommandLine,
                                            HelpLineCase{"/home/ann/my tools/kelvo-lpt", " /home/ann/my tools/help.chm"}));
 
 struct DriverFailure {
-    InpoutLibrary::LoadResult result;
+    const char* library;
     const char* message;
 };
 
@@ -86,21 +86,25 @@ class MissingDriver : public WindowTest, public ::testing::WithParamInterface<Dr
 TEST_P(MissingDriver, ShowsItsMessageAndEndsWithoutTouchingThePort)
 {
     TMainForm window(MainFormPlatform{clock, clock, clock, noProcesses,
-                                      [&](std::unique_ptr<PortDriver>&) {
-                                          return GetParam().result;
+                                      [](std::unique_ptr<PortDriver>& driver) {
+                                          std::unique_ptr<InpoutLibrary> library;
+                                          const auto result = InpoutLibrary::load(GetParam().library, library);
+                                          driver = std::move(library);
+                                          return result;
                                       },
                                       QStringLiteral("/opt/kelvo/kelvo-lpt")});
     EXPECT_FALSE(window.driverLoaded());
     EXPECT_TRUE(platform::Application::terminateRequested());
-    ASSERT_FALSE(boxes.shown.empty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown.back().text, QString::fromLatin1(GetParam().message));
-    EXPECT_EQ(window.state.rowCount, 1);
+    // The rest of the start-up was skipped.
     EXPECT_TRUE(window.state.helpCommandLine.empty());
+    EXPECT_EQ(window.state.timerResolution, 0);
 }
 
+// The broken library beside the test exports Out32 only.
 INSTANTIATE_TEST_SUITE_P(
     Failures, MissingDriver,
-    ::testing::Values(
-        DriverFailure{InpoutLibrary::LoadResult::CannotLoad, "Cannot load input32.dll. This program will be terminated."},
-        DriverFailure{InpoutLibrary::LoadResult::MissingEntry,
-                      "Error for output/input function(s). This program will be terminated."}));
+    ::testing::Values(DriverFailure{"InpoutNothere", "Cannot load input32.dll. This program will be terminated."},
+                      DriverFailure{"InpoutBroken",
+                                    "Error for output/input function(s). This program will be terminated."}));

@@ -1,0 +1,55 @@
+#pragma once
+// Where the benchmark takes its times: a row starts when its command cell is read, and the previous row's
+// work ends when the next step is armed.
+#include "bench/timers/percentiles.h"
+#include "exec/rows.h"
+#include "platform/timers.h"
+
+#include <vector>
+
+// rowCount SET_DATA rows, each stamping the moment it starts.
+class StampedRows final : public ScriptRows {
+public:
+    explicit StampedRows(int rowCount) : count_(rowCount) { starts.reserve(size_t(rowCount)); }
+
+    int rowCount() const override { return count_; }
+    QString cell(int row, Cell which) const override
+    {
+        switch (which) {
+        case Cell::Command:
+            starts.push_back(bench::monotonicNowNs());
+            return QStringLiteral("SET_DATA");
+        case Cell::Par1:
+            return QString::number(row % 256);
+        case Cell::Number:
+            return QString::number(row + 1);
+        default:
+            return QStringLiteral(" ");
+        }
+    }
+
+    mutable std::vector<int64_t> starts;
+
+private:
+    int count_;
+};
+
+// Passes every call on, stamping each arming.
+class StampedTimers final : public platform::MultimediaTimers {
+public:
+    explicit StampedTimers(platform::MultimediaTimers& inner) : inner_(inner) {}
+
+    uint32_t setEvent(uint32_t delayMs, uint32_t resolutionMs, platform::TimerWork work,
+                      platform::TimerKind kind) override
+    {
+        arms.push_back(bench::monotonicNowNs());
+        return inner_.setEvent(delayMs, resolutionMs, std::move(work), kind);
+    }
+    bool killEvent(uint32_t id) override { return inner_.killEvent(id); }
+    bool getDevCaps(platform::TimerCaps& caps) override { return inner_.getDevCaps(caps); }
+
+    std::vector<int64_t> arms;
+
+private:
+    platform::MultimediaTimers& inner_;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// Carries out one script row at a time. It keeps no parsed form of the script: a row's cells are read as
+// text and converted when the row runs, so an edit takes effect at once and a bad cell shows only then.
+#include "exec/rows.h"
+#include "exec/runhost.h"
+#include "port/generator.h"
+#include "port/monitor.h"
+#include "port/portops.h"
+#include "port/state.h"
+
+#include <optional>
+
+class Interpreter {
+public:
+    Interpreter(ScriptRows& rows, MainState& state, PortOperations& port, Generator& generator, Monitor& monitor,
+                RunHost& host);
+
+    // Runs the row at currentRow (0 <= currentRow < row count) and leaves the next row's index there.
+    // Returns the row delay in ms (the WAIT time, else timerResolution), or nothing when the row ended the
+    // run. A single step (timed false) passes over WAIT without reading its cell, and leaves a jump outside
+    // the table to its caller instead of ending the run.
+    std::optional<int32_t> executeRow(bool timed);
+
+    // The row at currentRow holds a cell that does not convert: "<currentRow>: Error" goes into the comment
+    // box and the run ends.
+    void reportRowError();
+
+    // Runs the selected row by hand, as a run would but without waiting; returns the row to select next.
+    // Past the end of the table (or before its start) that is the first row, and the run is stopped.
+    int32_t singleStep(int32_t selectedRow);
+
+private:
+    enum class Command { SetData, SendData, SetCntrl, Trigger, GetStat, Monitor, Wait, Goto, If, Do, Next, Stop, None };
+    static Command commandOf(const QString& text);
+    // After a failing GOTO or IF the run position stays on the row; after any other it moves on.
+    static bool movesOnAfterError(Command command);
+
+    // Throws platform::EConvertError when a cell does not convert.
+    std::optional<int32_t> runCommand(Command command, bool timed);
+    void runIf(bool timed);
+    void jumpTo(int32_t rowNumber, bool timed);
+    void endRun();
+    QString cell(Cell which) const { return rows_.cell(state_.currentRow, which); }
+
+    ScriptRows& rows_;
+    MainState& state_;
+    PortOperations& port_;
+    Generator& generator_;
+    Monitor& monitor_;
+    RunHost& host_;
+    bool endedRun_ = false;
+};

@@ -1,0 +1,132 @@
+#pragma once
+// A script run wired as the main window wires it, over a virtual clock and a recording port.
+#include "exec/interpreter.h"
+#include "exec/rows.h"
+#include "exec/runhost.h"
+#include "exec/timedrun.h"
+#include "platform/virtualclock.h"
+#include "port/generator.h"
+#include "port/lampsink.h"
+#include "port/monitor.h"
+#include "port/portops.h"
+#include "port/recordingdriver.h"
+#include "port/registers.h"
+#include "port/state.h"
+
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+// Command, Par1 .. Par4; cells left out are blank, as the editor makes them.
+struct Row {
+    QString command;
+    QString par1 = QStringLiteral(" ");
+    QString par2 = QStringLiteral(" ");
+    QString par3 = QStringLiteral(" ");
+    QString par4 = QStringLiteral(" ");
+};
+
+// The table, recording when each row's command cell is read: that is when the row starts to run.
+class FakeRows final : public ScriptRows {
+public:
+    explicit FakeRows(std::function<int64_t()> nowMs) : nowMs_(std::move(nowMs)) {}
+
+    std::vector<Row> rows;
+    struct Visit {
+        int64_t ms;
+        int row;
+        bool operator==(const Visit&) const = default;
+    };
+    // Reading a cell does not change the table, so the log may grow from a const reader.
+    mutable std::vector<Visit> visits;
+    std::vector<int> visitedRows() const;
+
+    int rowCount() const override { return static_cast<int>(rows.size()); }
+    QString cell(int row, Cell which) const override;
+
+private:
+    std::function<int64_t()> nowMs_;
+};
+
+struct LampCall {
+    char lamps; // 'D', 'C' or 'S'
+    uint8_t value;
+    bool operator==(const LampCall&) const = default;
+};
+
+class RecordingLamps final : public LampSink {
+public:
+    std::vector<LampCall> calls;
+    void showDataLamps(uint8_t value) override { calls.push_back({'D', value}); }
+    void showControlLamps(uint8_t value) override { calls.push_back({'C', value}); }
+    void showStatusLamps(uint8_t image) override { calls.push_back({'S', image}); }
+};
+
+// Behaves as the window does: its stop handler cancels every timer and presses the stop button.
+class FakeHost final : public RunHost, public MonitorHost {
+public:
+    std::function<int64_t()> nowMs;
+    std::function<void()> stopTimers;
+    bool stop = true; // programming mode starts with the stop button down
+    bool running = false;
+    std::vector<int64_t> stopTimes;
+    std::vector<QString> comments;
+    int monitoringButtonReleases = 0;
+
+    bool stopPressed() const override { return stop; }
+    void ButStopClick() override
+    {
+        stopTimes.push_back(nowMs());
+        stopTimers();
+        stop = true;
+        running = false;
+    }
+    void showRowError(const QString& text) override { comments.push_back(text); }
+    bool scriptRunning() const override { return running; }
+    void releaseMonitoringButton() override { ++monitoringButtonReleases; }
+};
+
+class ScriptRun {
+public:
+    static constexpr int32_t kResolution = 5;
+
+    ScriptRun();
+
+    platform::VirtualClock clock;
+    MainState state;
+    RecordingDriver driver{[this] { return clock.nowMs(); }};
+    RecordingLamps lamps;
+    PortOperations port{driver, lamps, clock, state};
+    Generator generator{port, clock, state, {}};
+    FakeHost host;
+    Monitor monitor{port, clock, state, host};
+    FakeRows rows{[this] { return clock.nowMs(); }};
+    Interpreter interpreter{rows, state, port, generator, monitor, host};
+    TimedRun run{interpreter, rows, state, clock, host};
+
+    void load(std::initializer_list<Row> script) { rows.rows = script; }
+    // The run button: releases stop, then starts at the first row.
+    void pressRun();
+    // The run for up to ms, or until it ends.
+    void runFor(int64_t ms) { clock.advance(ms); }
+    std::vector<PortAccess> writes() const { return driver.writes(); }
+    std::vector<uint8_t> dataWritten() const;
+    bool stopped() const { return host.stop; }
+};
+
+std::ostream& operator<<(std::ostream& out, const PortAccess& access);
+std::ostream& operator<<(std::ostream& out, const FakeRows::Visit& visit);
+std::ostream& operator<<(std::ostream& out, const LampCall& call);
+void PrintTo(const QString& text, std::ostream* out);
+
+inline PortAccess dataWrite(int64_t ms, uint8_t value)
+{
+    return {ms, true, DataPort, value};
+}
+inline PortAccess controlWrite(int64_t ms, uint8_t value)
+{
+    return {ms, true, ControlPort, value};
+}
