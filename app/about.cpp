@@ -1,5 +1,7 @@
 #include "app/about.h"
 
+#include "platform/ui/font.h"
+
 #include <QDesktopServices>
 #include <QFrame>
 #include <QGroupBox>
@@ -60,6 +62,7 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("О программе"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
+    setFont(platform::designedFont());
     setFixedSize(354, 148);
 
     Panel1 = new QFrame(this);

@@ -3,6 +3,7 @@
 #include "app/lpt.h"
 #include "panel/lamps.h"
 #include "panel/paintbox.h"
+#include "platform/ui/font.h"
 #include "script/commandreference.h"
 #include "script/scripteditor.h"
 
@@ -10,6 +11,8 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -92,9 +95,12 @@ void TMainForm::buildWindow()
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Kelvo LPT"));
+    setFont(platform::designedFont());
     setWindowIcon(iconFor(QStringLiteral("kelvo-lpt")));
     resize(691, 480);
     setMinimumHeight(480);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     buildMenu();
     auto* central = new QWidget(this);

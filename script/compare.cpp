@@ -1,0 +1,89 @@
+#include "script/compare.h"
+
+#include "platform/convert.h"
+#include "script/radiogroup.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int32_t kFallbackTarget = 1;
+
+QCheckBox* makeCheckBox(const char* name, const QString& caption, int left, QWidget* group)
+{
+    auto* box = new QCheckBox(caption, group);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(left, 24, 60, 17);
+    return box;
+}
+
+} // namespace
+
+TFormCompare::TFormCompare(MainState& state, QWidget* parent) : platform::Form(parent), state_(state)
+{
+    setObjectName(QStringLiteral("FormCompare"));
+    setWindowTitle(QStringLiteral("Если"));
+    setClientSize(331, 213);
+    placeCentred();
+
+    RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Тип сравнения"),
+                                 {QStringLiteral("="), QStringLiteral("!=")}, 2, {0, 0, 331, 57}, this);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Маска"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(0, 57, 331, 64);
+    CheckBox1 = makeCheckBox("CheckBox1", QStringLiteral("BUSY"), 8, GroupBox1);
+    CheckBox2 = makeCheckBox("CheckBox2", QStringLiteral("ACK"), 72, GroupBox1);
+    CheckBox3 = makeCheckBox("CheckBox3", QStringLiteral("PE"), 136, GroupBox1);
+    CheckBox4 = makeCheckBox("CheckBox4", QStringLiteral("SLCT"), 200, GroupBox1);
+    CheckBox5 = makeCheckBox("CheckBox5", QStringLiteral("ERROR"), 264, GroupBox1);
+
+    RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("Действие"),
+                                 {QStringLiteral("STOP"), QStringLiteral("GOTO")}, 2, {0, 121, 331, 56}, this);
+    connect(RadioGroup2, &RadioGroup::clicked, this, &TFormCompare::RadioGroup2Click);
+
+    // Over the right half of RadioGroup2, beside "GOTO".
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(248, 144, 49, 21);
+    Edit1->setToolTip(QStringLiteral("Label"));
+    platform::setDigitsOnly(Edit1, 3);
+
+    createButtons({184, 184, 65, 25}, {264, 184, 65, 25});
+}
+
+std::array<std::pair<QCheckBox*, uint8_t>, 5> TFormCompare::maskBoxes() const
+{
+    return {{{CheckBox1, 16}, {CheckBox2, 8}, {CheckBox3, 4}, {CheckBox4, 2}, {CheckBox5, 1}}};
+}
+
+void TFormCompare::FormShow()
+{
+    RadioGroup1->setItemIndex(state_.ifCompareNotEqual);
+    RadioGroup2->setItemIndex(state_.ifActionGoto);
+    RadioGroup2Click();
+    Edit1->setText(QString::number(state_.ifGotoTarget));
+    for (const auto& [box, bit] : maskBoxes())
+        box->setChecked((state_.ifMask & bit) != 0);
+}
+
+void TFormCompare::RadioGroup2Click()
+{
+    Edit1->setEnabled(RadioGroup2->itemIndex() > 0);
+}
+
+void TFormCompare::BitBtn1Click()
+{
+    state_.ifCompareNotEqual = RadioGroup1->itemIndex() != 0 ? 1 : 0;
+    state_.ifActionGoto = RadioGroup2->itemIndex() != 0 ? 1 : 0;
+    // With "STOP" the target box is disabled, and the remembered target stays.
+    if (state_.ifActionGoto != 0)
+        state_.ifGotoTarget = platform::StrToIntDef(Edit1->text(), kFallbackTarget);
+    uint8_t mask = 0;
+    for (const auto& [box, bit] : maskBoxes())
+        if (box->isChecked())
+            mask |= bit;
+    state_.ifMask = mask;
+}

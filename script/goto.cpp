@@ -1,0 +1,42 @@
+#include "script/goto.h"
+
+#include "platform/convert.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace {
+
+// The same fallback as the delay dialog's, not the start-up target 1.
+constexpr int32_t kFallbackTarget = 500;
+
+} // namespace
+
+TFormGoto::TFormGoto(MainState& state, QWidget* parent) : platform::Form(parent), state_(state)
+{
+    setObjectName(QStringLiteral("FormGoto"));
+    setWindowTitle(QStringLiteral("Переход"));
+    setClientSize(233, 92);
+    placeCentred();
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Номер метки"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(0, 0, 233, 57);
+    Edit1 = new QLineEdit(GroupBox1);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(16, 24, 49, 21);
+    platform::setDigitsOnly(Edit1);
+
+    createButtons({80, 64, 65, 25}, {160, 64, 65, 25});
+}
+
+void TFormGoto::FormShow()
+{
+    Edit1->setText(QString::number(state_.gotoTarget));
+}
+
+void TFormGoto::BitBtn1Click()
+{
+    // Digits only and at most a signed 32-bit value, so the number is never negative here.
+    state_.gotoTarget = uint32_t(platform::StrToIntDef(Edit1->text(), kFallbackTarget));
+}

@@ -1,0 +1,101 @@
+#include "script/newrows.h"
+
+// Numbers are plain decimal: signed fields keep their "-", bytes and unsigned fields have no sign.
+
+namespace {
+
+const QString kResult = QStringLiteral("Result");
+const QString kStop = QStringLiteral("STOP");
+
+ScriptRow blankRow(const QString& command)
+{
+    return {command, kBlankCell, kBlankCell, kBlankCell, kBlankCell, kBlankCell};
+}
+
+} // namespace
+
+ScriptRow setDataRow(const MainState& state)
+{
+    ScriptRow row = blankRow(QStringLiteral("SET_DATA"));
+    row.par1 = QString::number(state.dataValue);
+    return row;
+}
+
+ScriptRow sendDataRow(const MainState& state)
+{
+    ScriptRow row = blankRow(QStringLiteral("SEND_DATA"));
+    row.par1 = QString::number(state.dataValue);
+    row.par2 = QString::number(state.sendControlBefore);
+    row.par3 = QString::number(state.sendControlAfter);
+    return row;
+}
+
+ScriptRow setCntrlRow(const MainState& state)
+{
+    ScriptRow row = blankRow(QStringLiteral("SET_CNTRL"));
+    row.par1 = QString::number(state.controlValue);
+    return row;
+}
+
+ScriptRow triggerRow(const MainState& state)
+{
+    return {QStringLiteral("TRIGGER"), QString::number(state.genHighMs), QString::number(state.genLowMs), QString::number(state.genValue),
+            QString::number(state.genToggleMask), kBlankCell};
+}
+
+ScriptRow getStatRow()
+{
+    ScriptRow row = blankRow(QStringLiteral("GET_STAT"));
+    row.par1 = kResult;
+    return row;
+}
+
+ScriptRow monitorRow(const MainState& state)
+{
+    // A period below 50 ms switches the polling off when the row runs.
+    const QString comment = state.monitorPeriodMs < 50 ? QStringLiteral("Стоп мониторинг")
+                                                       : QStringLiteral("Старт мониторинг");
+    return {QStringLiteral("MONITOR"), kResult, QString::number(state.monitorPeriodMs), QString::number(state.monitorMask), kStop,
+            comment};
+}
+
+ScriptRow waitRow(const MainState& state)
+{
+    ScriptRow row = blankRow(QStringLiteral("WAIT"));
+    row.par1 = QString::number(state.waitDelayMs);
+    return row;
+}
+
+ScriptRow gotoRow(const MainState& state)
+{
+    ScriptRow row = blankRow(QStringLiteral("GOTO"));
+    row.par1 = QString::number(state.gotoTarget);
+    return row;
+}
+
+ScriptRow ifRow(const MainState& state)
+{
+    ScriptRow row = blankRow(QStringLiteral("IF"));
+    row.par1 = kResult;
+    row.par2 = state.ifCompareNotEqual != 0 ? QStringLiteral("!=") : QStringLiteral("=");
+    row.par3 = QString::number(state.ifMask);
+    row.par4 = state.ifActionGoto != 0 ? QString::number(state.ifGotoTarget) : kStop;
+    return row;
+}
+
+ScriptRow doRow(const MainState& state)
+{
+    ScriptRow row = blankRow(QStringLiteral("DO"));
+    row.par1 = QString::number(state.loopCountSetting);
+    return row;
+}
+
+ScriptRow nextRow()
+{
+    return blankRow(QStringLiteral("NEXT"));
+}
+
+ScriptRow stopRow()
+{
+    return blankRow(kStop);
+}

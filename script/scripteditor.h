@@ -1,0 +1,107 @@
+#pragma once
+// The group "Скрипт": the editor panel above the script list, the delete strip and the list itself, with
+// the selection steps, the row insertions and the Enter, Delete and New handlers.
+#include "port/state.h"
+#include "script/editorhost.h"
+#include "script/scripttable.h"
+
+#include <QGroupBox>
+#include <QPersistentModelIndex>
+
+class PaintBox;
+class QFrame;
+class QLineEdit;
+class QTableView;
+class QToolButton;
+
+class ScriptEditor final : public QGroupBox {
+    Q_OBJECT
+public:
+    // Builds the group with the initial script (one STOP row, nothing selected) and disabled, as manual mode
+    // has it.
+    ScriptEditor(MainState& state, EditorHost& host, QWidget* parent = nullptr);
+
+    ScriptTable& table() { return table_; }
+    const ScriptTable& table() const { return table_; }
+
+    // Handlers.
+    void ListView1SelectItem(int row, bool selected);
+    void ButEnterClick();
+    void ButDeleteClick();
+    // The table part of "Создать"; the status bar is the main window's.
+    void ButNewClick();
+
+    // The ten insertions. Each goes in before the selected row. With no row selected (in programming mode
+    // only after the table became empty) the row is appended and then selected, so that the table keeps a
+    // selected row; ButDo appends DO and NEXT and selects NEXT as usual.
+    void insertRow(const ScriptRow& row);
+    void insertSetDataRow();
+    void insertSendDataRow();
+    void insertTriggerRow();
+    void insertSetCntrlRow();
+    void insertGetStatRow();
+    void insertMonitorRow();
+    void ButDelayClick();
+    void ButGotoClick();
+    void ButIfClick();
+    void ButDoClick();
+
+    // Selection: -1 when no row is selected. selectRow also scrolls the row fully into view.
+    int selectedRow() const;
+    void selectRow(int position);
+    // Entering programming mode and opening a file: the last row, with the keyboard focus on the list.
+    void selectLastRow();
+    // Manual mode; the selection rule then selects the last row again.
+    void clearSelection();
+
+    // Opening a file: the rows replace the script and rowCount follows them.
+    void setRows(std::vector<ScriptRow> rows);
+    const std::vector<ScriptRow>& rows() const { return table_.rows(); }
+
+    // The interpreter's error report goes into the comment box.
+    void setCommentBoxText(const QString& text);
+
+    // Controls, named as their objectName.
+    QFrame* Panel7 = nullptr;
+    PaintBox* PaintBox13 = nullptr;
+    QLineEdit* Edit7 = nullptr; // number box, read-only
+    QLineEdit* Edit5 = nullptr; // command box
+    QLineEdit* Edit1 = nullptr; // parameter boxes
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLineEdit* Edit6 = nullptr; // comment box
+    QToolButton* ButEnter = nullptr;
+    QFrame* Panel5 = nullptr;
+    QFrame* CoolBar2 = nullptr;
+    QToolButton* ButDelete = nullptr;
+    QTableView* ListView1 = nullptr;
+
+    QSize sizeHint() const override;
+
+private:
+    void buildEditorPanel();
+    void buildListPanel();
+    QLineEdit* makeBox(const char* name, const QString& hint, const QRect& place);
+    void keepColumnWidthsInRange(int column, int newWidth);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Runs the lost and gained steps for whatever changed since the last time.
+    void followSelection();
+    // Model changes that move the selection are made with followSelection held off.
+    template <typename Change>
+    void changeRows(Change&& change);
+    // The position a new row takes: the selected row's, or the end of an empty table.
+    int insertionPoint() const;
+    void showRow(int position);
+    void showEcho(int position, const ScriptRow& row);
+    void emptyBoxes();
+
+    MainState& state_;
+    EditorHost& host_;
+    ScriptTable table_;
+    // The row whose selection steps ran last, while they are in force.
+    QPersistentModelIndex shownRow_;
+    bool rowShown_ = false;
+    bool changingRows_ = false;
+};
