@@ -31,15 +31,6 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-std::vector<ScriptRow> tableRows(const std::vector<files::ScriptFileRow>& fileRows)
-{
-    std::vector<ScriptRow> rows;
-    rows.reserve(fileRows.size());
-    for (const auto& r : fileRows)
-        rows.push_back({r.command, r.par1, r.par2, r.par3, r.par4, r.comment});
-    return rows;
-}
-
 } // namespace
 
 void TMainForm::ButOpenClick()
@@ -52,12 +43,12 @@ void TMainForm::ButOpenClick()
     setStatusForFile(StatusBar1, dialog.fileName);
     enterProgrammingMode();
 
-    const files::OpenedScript script = files::readScriptFile(dialog.fileName);
+    files::OpenedScript script = files::readScriptFile(dialog.fileName);
     state.loadedSectionCount = script.loadedSectionCount;
     // A picture that fails to show is reported, and every row of the file still reaches the table.
     if (const auto picture = script.pictureToShow())
         platform::guarded([&] { showPicture(*picture); });
-    GroupBox1->setRows(tableRows(script.rows));
+    GroupBox1->setRows(std::move(script.rows));
     if (state.rowCount > 0)
         GroupBox1->selectLastRow();
 }

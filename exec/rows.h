@@ -4,6 +4,18 @@
 
 enum class Cell { Number, Command, Par1, Par2, Par3, Par4, Comment };
 
+// The six cells a row stores; its number is its position.
+struct ScriptRow {
+    QString command;
+    QString par1;
+    QString par2;
+    QString par3;
+    QString par4;
+    QString comment;
+
+    bool operator==(const ScriptRow&) const = default;
+};
+
 class ScriptRows {
 public:
     virtual ~ScriptRows() = default;

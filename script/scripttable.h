@@ -7,18 +7,6 @@
 #include <array>
 #include <vector>
 
-// The six cells a row stores; its number is its position.
-struct ScriptRow {
-    QString command;
-    QString par1;
-    QString par2;
-    QString par3;
-    QString par4;
-    QString comment;
-
-    bool operator==(const ScriptRow&) const = default;
-};
-
 // The text of a cell a command does not use.
 inline const QString kBlankCell = QStringLiteral(" ");
 

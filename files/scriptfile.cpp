@@ -1,0 +1,104 @@
+#include "files/scriptfile.h"
+
+#include "files/diskfile.h"
+#include "platform/errors.h"
+#include "platform/inifile.h"
+
+#include <QFile>
+
+#include <array>
+#include <sys/stat.h>
+
+namespace files {
+
+namespace {
+
+const QString kImageSection = QStringLiteral("Image");
+const QString kLoadFileKey = QStringLiteral("LoadFile");
+const QString kMissing = QStringLiteral("none");
+
+// The stored cells in the order they are written.
+constexpr std::array<Cell, 6> kStoredCells{Cell::Command, Cell::Par1, Cell::Par2, Cell::Par3, Cell::Par4, Cell::Comment};
+const std::array<QString, 6> kKeys{QStringLiteral("Command"), QStringLiteral("Par1"), QStringLiteral("Par2"),
+                                   QStringLiteral("Par3"), QStringLiteral("Par4"), QStringLiteral("Comment")};
+
+} // namespace
+
+std::optional<QString> OpenedScript::pictureToShow() const
+{
+    for (auto path = imagePaths.crbegin(); path != imagePaths.crend(); ++path)
+        if (isRegularFile(*path))
+            return *path;
+    return std::nullopt;
+}
+
+QString OpenedScript::cell(int row, Cell which) const
+{
+    const ScriptRow& cells = rows[size_t(row)];
+    switch (which) {
+    case Cell::Number: return QString::number(row + 1);
+    case Cell::Command: return cells.command;
+    case Cell::Par1: return cells.par1;
+    case Cell::Par2: return cells.par2;
+    case Cell::Par3: return cells.par3;
+    case Cell::Par4: return cells.par4;
+    case Cell::Comment: return cells.comment;
+    }
+    return {};
+}
+
+OpenedScript readScriptFile(const QString& path)
+{
+    OpenedScript script;
+    const std::optional<QByteArray> bytes = readFileBytes(path);
+    if (!bytes)
+        return script;
+    const platform::IniFile profile = platform::IniFile::parse(*bytes);
+    const QStringList sections = profile.readSections();
+    script.loadedSectionCount = int32_t(sections.size());
+    script.rows.reserve(size_t(sections.size()));
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        // Each section reads its own keys, so two sections of the same name give two different rows.
+        if (sections[i] == kImageSection) {
+            script.imagePaths.append(profile.readString(i, kLoadFileKey, kMissing));
+            continue;
+        }
+        const auto read = [&](int key) { return profile.readString(i, kKeys[size_t(key)], kMissing); };
+        script.rows.push_back({read(0), read(1), read(2), read(3), read(4), read(5)});
+    }
+    return script;
+}
+
+void writeScriptFile(const QString& path, const ScriptRows& rows, const QString& picturePath,
+                     int32_t loadedSectionCount)
+{
+    const platform::EIniFileException unableToWrite(QStringLiteral("Unable to write to %1").arg(path));
+    std::optional<QByteArray> present;
+    try {
+        present = readFileBytes(path);
+    } catch (const platform::EFOpenError&) {
+        throw unableToWrite; // what cannot be read cannot be updated without losing it
+    }
+    platform::IniFile profile = present ? platform::IniFile::parse(*present) : platform::IniFile();
+
+    const int count = rows.rowCount();
+    for (int row = 0; row < count; ++row) {
+        const QString section = QString::number(row + 1);
+        for (size_t key = 0; key < kKeys.size(); ++key)
+            profile.writeString(section, kKeys[key], rows.cell(row, kStoredCells[key]));
+    }
+    profile.writeString(kImageSection, kLoadFileKey, picturePath);
+    for (int64_t leftOver = int64_t(count) + 1; leftOver <= loadedSectionCount; ++leftOver)
+        profile.eraseSection(QString::number(leftOver));
+
+    if (!replaceFileAtomically(path, profile.toBytes()))
+        throw unableToWrite;
+}
+
+bool isRegularFile(const QString& path)
+{
+    struct stat status {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+} // namespace files

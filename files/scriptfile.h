@@ -1,0 +1,46 @@
+#pragma once
+// Script files (*.par): one profile section per row, named by the row's number, with the keys Command,
+// Par1..Par4 and Comment, then the section Image with the key LoadFile holding the picture's path.
+#include "exec/rows.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace files {
+
+// What opening a script file yields.
+class OpenedScript final : public ScriptRows {
+public:
+    // Every section but "Image" (exact letter case), in file order; a missing key reads "none".
+    std::vector<ScriptRow> rows;
+    // Every section of the file, Image included.
+    int32_t loadedSectionCount = 0;
+    // LoadFile of each section named "Image", in file order ("none" when the key is missing).
+    QStringList imagePaths;
+
+    // The picture to show: the last of imagePaths that names a regular file, if any.
+    std::optional<QString> pictureToShow() const;
+
+    int rowCount() const override { return int(rows.size()); }
+    QString cell(int row, Cell which) const override;
+};
+
+// A file that does not exist, or holds no sections, gives no rows and a count of 0. Throws
+// platform::EFOpenError "Cannot open file <path>" when the file exists but cannot be read.
+OpenedScript readScriptFile(const QString& path);
+
+// Writes the rows (sections "1".."n"), the Image section and erases the sections n+1..loadedSectionCount,
+// into the file's present content, which stays as it was otherwise. The file is replaced in one step: on any
+// failure it keeps its old content and platform::EIniFileException "Unable to write to <path>" is thrown.
+void writeScriptFile(const QString& path, const ScriptRows& rows, const QString& picturePath,
+                     int32_t loadedSectionCount);
+
+// The path names a regular file (after symbolic links; a relative name counts from the current folder).
+// Folders, pipes and devices do not count.
+bool isRegularFile(const QString& path);
+
+} // namespace files

@@ -1,0 +1,75 @@
+#pragma once
+// A Windows private profile (INI) file held in memory: parse the bytes once, read and change sections and keys,
+// turn it back into bytes once.
+//
+// The rules are the private profile ones: sections keep their file order; section and key names are looked up
+// without regard to letter case (the first of several equal names wins); a value is read without its leading
+// and trailing blanks and without one pair of enclosing quotes; a write replaces the key's value where it
+// stands, or adds the key after the last key of its section, or adds the section at the end of the file;
+// erasing a section removes its header and every line under it. Every other line (comments, blank lines, keys
+// nobody asked for, other sections) comes back byte for byte, with its own line end. Lines the writer makes
+// end in CR LF. The text is in code page 1251; LF-only files are read as well.
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace platform {
+
+class IniFile {
+public:
+    IniFile() = default;
+    static IniFile parse(QByteArrayView bytes);
+    QByteArray toBytes() const;
+
+    // Section names in file order.
+    QStringList readSections() const;
+    QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
+    // The same for the section at a place of readSections(); duplicate names each reach their own keys.
+    QString readString(qsizetype sectionIndex, const QString& key, const QString& defaultValue) const;
+    void writeString(const QString& section, const QString& key, const QString& value);
+    // Removes the first section of that name; a name the file lacks changes nothing.
+    void eraseSection(const QString& section);
+
+private:
+    enum class LineEnd : uint8_t { None, Lf, CrLf };
+    // A line is a slice of text_, which holds the file's text and then every line written since.
+    struct Line {
+        qsizetype begin = 0;
+        qsizetype length = 0;
+        qsizetype equals = -1; // offset of the first "=" of a key line, -1 for any other line
+        LineEnd end = LineEnd::CrLf;
+    };
+    struct Section {
+        QString name;
+        std::vector<Line> lines; // the header line first
+        int nextOfSameName = -1; // the next section with an equal name, in file order
+        int lastOfSameName = -1; // kept by the first of them, to add to the chain at its end
+        bool erased = false;
+    };
+
+    QStringView textOf(const Line& line) const { return QStringView(text_).sliced(line.begin, line.length); }
+    Line lineOf(qsizetype begin, qsizetype length, LineEnd end) const;
+    // Adds the pieces to text_ as one new line ending in CR LF.
+    Line appendLine(std::initializer_list<QStringView> pieces, qsizetype equals);
+    qsizetype findKey(const Section& section, const QString& key) const;
+    QString valueOf(const Line& line) const;
+    int findSection(const QString& name) const;
+    int addSection(const QString& name);
+    const Section& liveSection(qsizetype index) const;
+
+    QString text_;
+    std::vector<Line> preamble_; // lines before the first header
+    std::vector<Section> sections_;
+    QHash<QString, int> firstByName_; // case-folded name -> first section that is not erased
+    // Writes come in runs to one section: the last one found is tried first.
+    mutable int lastFound_ = -1;
+    mutable std::vector<int> liveIndex_;
+    mutable bool liveIndexValid_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,172 @@
+// The headless runner, run as a child process the way a user runs it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Finished {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class LptRun : public ::testing::Test {
+protected:
+    QString script(const char* name, const QByteArray& text)
+    {
+        const QString file = dir.filePath(QString::fromUtf8(name));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return file;
+    }
+
+    Finished run(const QStringList& args, const QStringList& environment = {})
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A simulated port of its own, so no other program's port is disturbed.
+        env.insert(QStringLiteral("KELVO_LPT_PORT"), QStringLiteral("sim"));
+        env.insert(QStringLiteral("KELVO_LPT_SIM_FILE"), dir.filePath(QStringLiteral("sim-port")));
+        for (const QString& setting : environment)
+            env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(LPTRUN_PATH), args);
+        EXPECT_TRUE(process.waitForFinished(20000)) << "lptrun did not finish";
+        Finished result;
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    QTemporaryDir dir;
+};
+
+const QByteArray kSmallScript = "[1]\r\nCommand=SET_DATA\r\nPar1=85\r\nPar2= \r\nPar3= \r\nPar4= \r\nComment= \r\n"
+                                "[2]\r\nCommand=WAIT\r\nPar1=100\r\nPar2= \r\nPar3= \r\nPar4= \r\nComment= \r\n"
+                                "[3]\r\nCommand=STOP\r\nPar1= \r\nPar2= \r\nPar3= \r\nPar4= \r\nComment= \r\n"
+                                "[Image]\r\nLoadFile=\r\n";
+
+TEST_F(LptRun, VirtualTraceShowsEveryAccessAtItsExactTime)
+{
+    const Finished small = run({QStringLiteral("--virtual"), QStringLiteral("--trace"), script("small.par", kSmallScript)});
+    EXPECT_EQ(small.exitCode, 0) << small.err.toStdString();
+    EXPECT_EQ(small.out, QStringLiteral("1 out 0x378 0x55\n"));
+    EXPECT_EQ(small.err, QString());
+
+    // WAIT 100 holds the next row back by exactly 100 ms; SEND_DATA spends its 50 ms pulse inside the row.
+    const Finished timed = run({QStringLiteral("--virtual"), QStringLiteral("--trace"),
+                                script("timed.par", "[1]\r\nCommand=SET_DATA\r\nPar1=85\r\n[2]\r\nCommand=WAIT\r\n"
+                                                    "Par1=100\r\n[3]\r\nCommand=SEND_DATA\r\nPar1=$AA\r\nPar2=1\r\n"
+                                                    "Par3=0\r\n[4]\r\nCommand=SET_CNTRL\r\nPar1=15\r\n")});
+    EXPECT_EQ(timed.exitCode, 0) << timed.err.toStdString();
+    EXPECT_EQ(timed.out, QStringLiteral("1 out 0x378 0x55\n"
+                                        "102 out 0x378 0xAA\n"
+                                        "102 out 0x37A 0x01\n"
+                                        "152 out 0x37A 0x00\n"
+                                        "153 out 0x37A 0x0F\n"));
+}
+
+TEST_F(LptRun, StatusSetsWhatTheVirtualPortReads)
+{
+    // IF "=" 16: is BUSY active? BUSY is inverted on the wire, so a raw 0x00 means active.
+    const QString file = script("if.par", "[1]\r\nCommand=GET_STAT\r\n[2]\r\nCommand=IF\r\nPar1=Result\r\nPar2==\r\n"
+                                          "Par3=16\r\nPar4=STOP\r\n[3]\r\nCommand=SET_DATA\r\nPar1=1\r\n");
+    const Finished busy = run({QStringLiteral("--virtual"), QStringLiteral("--trace"), QStringLiteral("--status"),
+                               QStringLiteral("0x00"), file});
+    EXPECT_EQ(busy.exitCode, 0);
+    EXPECT_EQ(busy.out, QStringLiteral("1 in 0x379 0x00\n"));
+    const Finished idle = run({QStringLiteral("--virtual"), QStringLiteral("--trace"), QStringLiteral("--status=0x80"), file});
+    EXPECT_EQ(idle.exitCode, 0);
+    EXPECT_EQ(idle.out, QStringLiteral("1 in 0x379 0x80\n3 out 0x378 0x01\n"));
+}
+
+TEST_F(LptRun, RowErrorPrintsTheRowIndexAndExitsOne)
+{
+    const Finished failed =
+        run({QStringLiteral("--virtual"), QStringLiteral("--trace"),
+             script("bad.par", "[1]\r\nCommand=SET_DATA\r\nPar1=85\r\n[2]\r\nCommand=SET_DATA\r\nPar1= \r\n"
+                               "[3]\r\nCommand=SET_DATA\r\nPar1=1\r\n")});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.err, QStringLiteral("1: Error\n"));
+    EXPECT_EQ(failed.out, QStringLiteral("1 out 0x378 0x55\n"));
+}
+
+TEST_F(LptRun, RunsThatDoNotEndExitThree)
+{
+    const Finished endless = run({QStringLiteral("--virtual"), QStringLiteral("--max-ms"), QStringLiteral("5000"),
+                                  script("loop.par", "[1]\r\nCommand=WAIT\r\nPar1=10\r\n[2]\r\nCommand=GOTO\r\nPar1=1\r\n")});
+    EXPECT_EQ(endless.exitCode, 3);
+    EXPECT_TRUE(endless.err.contains(QStringLiteral("did not end within 5000 ms"))) << endless.err.toStdString();
+
+    // A WAIT the timer service cannot arm leaves the run without a next step.
+    const QString stalled = script("stall.par", "[1]\r\nCommand=WAIT\r\nPar1=0\r\n[2]\r\nCommand=STOP\r\n");
+    for (const QStringList& mode : {QStringList{QStringLiteral("--virtual")}, QStringList{}}) {
+        const Finished result = run(mode + QStringList{stalled});
+        EXPECT_EQ(result.exitCode, 3) << mode.join(u' ').toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("stalled before row 2"))) << result.err.toStdString();
+    }
+}
+
+TEST_F(LptRun, RealRunOnTheSimulatedPort)
+{
+    const Finished result = run({QStringLiteral("--trace"), script("small.par", kSmallScript)});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+ out 0x378 0x55\\n$")).match(result.out).hasMatch())
+        << result.out.toStdString();
+}
+
+TEST_F(LptRun, DriverThatCannotBeLoadedExitsTwo)
+{
+    const Finished result = run({script("small.par", kSmallScript)}, {QStringLiteral("KELVO_LPT_PORT=no-such-port")});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("lptrun: Cannot load input32.dll. This program will be terminated.")))
+        << result.err.toStdString();
+}
+
+TEST_F(LptRun, ScriptThatCannotBeReadExitsTwo)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.par")));
+    for (const QString& file : {dir.filePath(QStringLiteral("missing.par")), dir.filePath(QStringLiteral("folder.par"))}) {
+        const Finished result = run({QStringLiteral("--virtual"), file});
+        EXPECT_EQ(result.exitCode, 2) << file.toStdString();
+        EXPECT_TRUE(result.err.startsWith(QStringLiteral("lptrun: Cannot open file ") + file)) << result.err.toStdString();
+    }
+}
+
+TEST_F(LptRun, WrongCommandLinesExitTwo)
+{
+    const QString file = script("small.par", kSmallScript);
+    for (const QStringList& args :
+         {QStringList{}, QStringList{QStringLiteral("--bogus"), file}, QStringList{QStringLiteral("--status"), QStringLiteral("1"), file},
+          QStringList{QStringLiteral("--virtual"), QStringLiteral("--status"), QStringLiteral("256"), file},
+          QStringList{QStringLiteral("--virtual"), QStringLiteral("--max-ms"), QStringLiteral("soon"), file},
+          QStringList{QStringLiteral("--virtual"), file, file}, QStringList{QStringLiteral("--virtual"), QStringLiteral("--max-ms")}}) {
+        const Finished result = run(args);
+        EXPECT_EQ(result.exitCode, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(result.err.endsWith(QStringLiteral("Try 'lptrun --help'.\n"))) << result.err.toStdString();
+    }
+}
+
+TEST_F(LptRun, EmptyScriptEndsAtOnceWithANote)
+{
+    const Finished result = run({QStringLiteral("--virtual"), script("empty.par", "; nothing yet\r\n")});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("holds no script rows"))) << result.err.toStdString();
+}
+
+TEST_F(LptRun, HelpDocumentsEveryOption)
+{
+    const Finished result = run({QStringLiteral("--help")});
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* word : {"--trace", "--virtual", "--status 0xNN", "--max-ms N", "--help", "KELVO_LPT_PORT", "Exit status"})
+        EXPECT_TRUE(result.out.contains(QString::fromUtf8(word))) << word;
+}
+
+} // namespace

@@ -1,0 +1,369 @@
+#include "files/scriptfile.h"
+#include "platform/cp1251.h"
+#include "platform/errors.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using files::OpenedScript;
+
+ScriptRow row(const char* command, const char* par1 = " ", const char* par2 = " ", const char* par3 = " ",
+                  const char* par4 = " ", const char* comment = " ")
+{
+    return {QString::fromUtf8(command), QString::fromUtf8(par1), QString::fromUtf8(par2),
+            QString::fromUtf8(par3),    QString::fromUtf8(par4), QString::fromUtf8(comment)};
+}
+
+OpenedScript scriptOf(std::vector<ScriptRow> rows)
+{
+    OpenedScript script;
+    script.rows = std::move(rows);
+    return script;
+}
+
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+class ScriptFileTest : public ::testing::Test {
+protected:
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    static QByteArray contentOf(const QString& file)
+    {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        return f.readAll();
+    }
+    static void put(const QString& file, const QByteArray& bytes)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QStringList entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+    static QStringList sectionsOf(const QString& file)
+    {
+        QStringList names;
+        for (const QByteArray& line : contentOf(file).split('\n'))
+            if (line.startsWith('['))
+                names.append(QString::fromLatin1(line.mid(1, line.indexOf(']') - 1)));
+        return names;
+    }
+
+    // The save must fail with the platform's text and leave every file as it was.
+    void expectUnableToWrite(const QString& target, const OpenedScript& script, int32_t loaded = 0)
+    {
+        const QStringList before = entries();
+        try {
+            files::writeScriptFile(target, script, QString(), loaded);
+            FAIL() << "saved into " << target.toStdString();
+        } catch (const platform::EIniFileException& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Unable to write to ") + target);
+        }
+        EXPECT_EQ(entries(), before) << "a temporary file was left behind";
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ScriptFileTest, ThreeRowScriptWithoutPictureIsWrittenByteForByte)
+{
+    const QString file = path("three.par");
+    files::writeScriptFile(file, scriptOf({row("SET_DATA", "85"), row("WAIT", "500"), row("STOP")}), QString(), 0);
+    EXPECT_EQ(contentOf(file), QByteArray("[1]\r\nCommand=SET_DATA\r\nPar1=85\r\nPar2= \r\nPar3= \r\nPar4= \r\n"
+                                          "Comment= \r\n"
+                                          "[2]\r\nCommand=WAIT\r\nPar1=500\r\nPar2= \r\nPar3= \r\nPar4= \r\n"
+                                          "Comment= \r\n"
+                                          "[3]\r\nCommand=STOP\r\nPar1= \r\nPar2= \r\nPar3= \r\nPar4= \r\n"
+                                          "Comment= \r\n"
+                                          "[Image]\r\nLoadFile=\r\n"));
+}
+
+TEST_F(ScriptFileTest, InitialScriptIsOneStopSectionAndTheImage)
+{
+    const QString file = path("new.par");
+    files::writeScriptFile(file, scriptOf({row("STOP")}), QString(), 0);
+    EXPECT_EQ(contentOf(file), QByteArray("[1]\r\nCommand=STOP\r\nPar1= \r\nPar2= \r\nPar3= \r\nPar4= \r\n"
+                                          "Comment= \r\n[Image]\r\nLoadFile=\r\n"));
+}
+
+TEST_F(ScriptFileTest, IfComparisonsAndCyrillicCommentsComeBack)
+{
+    const QString file = path("if.par");
+    files::writeScriptFile(file,
+                           scriptOf({row("IF", "Result", "=", "16", "STOP"), row("IF", "Result", "!=", "3", "7"),
+                                     row("MONITOR", "Result", "49", "31", "STOP", "Стоп мониторинг")}),
+                           QStringLiteral("/tmp/схема.png"), 0);
+    const QByteArray bytes = contentOf(file);
+    EXPECT_TRUE(bytes.contains("\r\nPar2==\r\n"));
+    EXPECT_TRUE(bytes.contains(platform::toCp1251(u"Comment=Стоп мониторинг\r\n")));
+
+    const OpenedScript opened = files::readScriptFile(file);
+    ASSERT_EQ(opened.rows.size(), 3u);
+    EXPECT_EQ(opened.rows[0].par2, QStringLiteral("="));
+    EXPECT_EQ(opened.rows[1].par2, QStringLiteral("!="));
+    EXPECT_EQ(opened.rows[2].comment, QStringLiteral("Стоп мониторинг"));
+    EXPECT_EQ(opened.imagePaths, QStringList{QStringLiteral("/tmp/схема.png")});
+}
+
+TEST_F(ScriptFileTest, BlankCellsReadBackEmptyAndTrailingSpacesAreLost)
+{
+    const QString file = path("blank.par");
+    files::writeScriptFile(file, scriptOf({row("STOP ", " ", "", " 5 ")}), QString(), 0);
+    const OpenedScript opened = files::readScriptFile(file);
+    ASSERT_EQ(opened.rows.size(), 1u);
+    EXPECT_EQ(opened.rows[0], row("STOP", "", "", "5", "", ""));
+    EXPECT_EQ(opened.loadedSectionCount, 2);
+}
+
+TEST_F(ScriptFileTest, OpenThenSaveUnchangedKeepsEveryRowSection)
+{
+    // A script that grew after it was saved has its newest row behind the Image section.
+    const QString file = path("grown.par");
+    put(file, "[1]\r\nCommand=SET_DATA\r\nPar1=1\r\n[2]\r\nCommand=WAIT\r\nPar1=100\r\n"
+              "[Image]\r\nLoadFile=\r\n[3]\r\nCommand=STOP\r\n");
+    const OpenedScript opened = files::readScriptFile(file);
+    ASSERT_EQ(opened.rows.size(), 3u);
+    EXPECT_EQ(opened.loadedSectionCount, 4);
+    EXPECT_EQ(opened.cell(2, Cell::Number), QStringLiteral("3"));
+    EXPECT_EQ(opened.rows[2].command, QStringLiteral("STOP"));
+
+    files::writeScriptFile(file, opened, QString(), opened.loadedSectionCount);
+    EXPECT_EQ(sectionsOf(file), (QStringList{"1", "2", "Image", "3"}));
+    const OpenedScript again = files::readScriptFile(file);
+    EXPECT_EQ(again.rows, opened.rows);
+    EXPECT_EQ(again.loadedSectionCount, 4);
+}
+
+TEST_F(ScriptFileTest, SavingFewerRowsErasesTheLeftOverSections)
+{
+    const QString file = path("ten.par");
+    std::vector<ScriptRow> ten;
+    for (int i = 1; i <= 10; ++i)
+        ten.push_back(row("WAIT", QByteArray::number(i * 100).constData()));
+    files::writeScriptFile(file, scriptOf(ten), QString(), 0);
+    const OpenedScript opened = files::readScriptFile(file);
+    ASSERT_EQ(opened.loadedSectionCount, 11);
+
+    // Rows 3, 4, 7 and 8 deleted; the six left are renumbered 1..6.
+    std::vector<ScriptRow> six;
+    for (const int kept : {0, 1, 4, 5, 8, 9})
+        six.push_back(opened.rows[size_t(kept)]);
+    files::writeScriptFile(file, scriptOf(six), QString(), opened.loadedSectionCount);
+
+    EXPECT_EQ(sectionsOf(file), (QStringList{"1", "2", "3", "4", "5", "6", "Image"}));
+    const OpenedScript reopened = files::readScriptFile(file);
+    EXPECT_EQ(reopened.rows, six);
+}
+
+TEST_F(ScriptFileTest, SavingKeepsWhatElseTheFileHolds)
+{
+    const QString file = path("notes.par");
+    put(file, "; wired to the relay board\r\n[1]\r\nCommand=WAIT\r\nAuthor=me\r\n[Extra]\r\nKey=1\r\n");
+    files::writeScriptFile(file, scriptOf({row("STOP")}), QStringLiteral("/pics/board.png"), 3);
+    EXPECT_EQ(contentOf(file), QByteArray("; wired to the relay board\r\n[1]\r\nCommand=STOP\r\nAuthor=me\r\n"
+                                          "Par1= \r\nPar2= \r\nPar3= \r\nPar4= \r\nComment= \r\n[Extra]\r\nKey=1\r\n"
+                                          "[Image]\r\nLoadFile=/pics/board.png\r\n"));
+}
+
+TEST_F(ScriptFileTest, SectionsAroundImageBecomeRowsNumberedByTheirPlace)
+{
+    const QString file = path("order.par");
+    put(file, "[7]\r\nCommand=SET_DATA\r\n[x]\r\nCommand=WAIT\r\n[Image]\r\nLoadFile=/none/here.bmp\r\n"
+              "[image]\r\nCommand=STOP\r\n");
+    const OpenedScript opened = files::readScriptFile(file);
+    ASSERT_EQ(opened.rowCount(), 3);
+    EXPECT_EQ(opened.loadedSectionCount, 4);
+    // Only "Image" in exactly that letter case holds the picture; "image" is a row like any other.
+    EXPECT_EQ(opened.rows[0].command, QStringLiteral("SET_DATA"));
+    EXPECT_EQ(opened.rows[1].command, QStringLiteral("WAIT"));
+    EXPECT_EQ(opened.rows[2].command, QStringLiteral("STOP"));
+    EXPECT_EQ(opened.cell(0, Cell::Number), QStringLiteral("1"));
+    EXPECT_EQ(opened.cell(2, Cell::Number), QStringLiteral("3"));
+    EXPECT_EQ(opened.imagePaths, QStringList{QStringLiteral("/none/here.bmp")});
+}
+
+TEST_F(ScriptFileTest, MissingKeysReadNone)
+{
+    const QString file = path("partial.par");
+    put(file, "[1]\r\nCommand=SET_DATA\r\nPar1=5\r\nPar2= \r\nPar4= \r\n[Image]\r\n");
+    const OpenedScript opened = files::readScriptFile(file);
+    ASSERT_EQ(opened.rows.size(), 1u);
+    EXPECT_EQ(opened.rows[0], row("SET_DATA", "5", "", "none", "", "none"));
+    EXPECT_EQ(opened.imagePaths, QStringList{QStringLiteral("none")});
+}
+
+TEST_F(ScriptFileTest, SectionsOfEqualNamesEachGiveTheirOwnRow)
+{
+    const QString file = path("twice.par");
+    put(file, "[1]\r\nCommand=SET_DATA\r\n[1]\r\nCommand=STOP\r\n");
+    const OpenedScript opened = files::readScriptFile(file);
+    ASSERT_EQ(opened.rows.size(), 2u);
+    EXPECT_EQ(opened.rows[1].command, QStringLiteral("STOP"));
+}
+
+TEST_F(ScriptFileTest, MissingOrEmptyFilesGiveNoRows)
+{
+    put(path("comments.par"), "; nothing but notes\r\nkey=value\r\n");
+    for (const char* name : {"missing.par", "comments.par", "nofolder/missing.par"}) {
+        const OpenedScript opened = files::readScriptFile(path(name));
+        EXPECT_TRUE(opened.rows.empty()) << name;
+        EXPECT_EQ(opened.loadedSectionCount, 0) << name;
+        EXPECT_TRUE(opened.imagePaths.isEmpty()) << name;
+    }
+}
+
+TEST_F(ScriptFileTest, AFileThatCannotBeReadIsAnError)
+{
+    const QString folder = path("folder.par");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    try {
+        files::readScriptFile(folder);
+        FAIL() << "a folder was read";
+    } catch (const platform::EFOpenError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Cannot open file ") + folder);
+    }
+    if (runningAsRoot())
+        return; // permissions do not stop root
+    const QString locked = path("locked.par");
+    put(locked, "[1]\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0200), 0);
+    EXPECT_THROW(files::readScriptFile(locked), platform::EFOpenError);
+}
+
+TEST_F(ScriptFileTest, OnlyAnExistingRegularFileIsAPictureToShow)
+{
+    const QString picture = path("plan.png");
+    put(picture, "not looked at here");
+    ASSERT_TRUE(QDir().mkdir(path("folder.png")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.png")).constData(), 0600), 0);
+
+    OpenedScript opened;
+    opened.imagePaths = {picture, path("gone.png")};
+    EXPECT_EQ(opened.pictureToShow(), picture);
+    opened.imagePaths = {path("gone.png")};
+    EXPECT_EQ(opened.pictureToShow(), std::nullopt);
+    opened.imagePaths = {path("folder.png"), path("pipe.png"), QString(), QStringLiteral("none")};
+    EXPECT_EQ(opened.pictureToShow(), std::nullopt);
+
+    // A relative name counts from the current folder.
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    EXPECT_TRUE(files::isRegularFile(QStringLiteral("plan.png")));
+    EXPECT_FALSE(files::isRegularFile(QStringLiteral("folder.png")));
+    QDir::setCurrent(previous);
+    EXPECT_FALSE(files::isRegularFile(QStringLiteral("plan.png")));
+}
+
+TEST_F(ScriptFileTest, SaveKeepsTheOldFilesPermissions)
+{
+    const QString file = path("shared.par");
+    put(file, "[1]\r\nCommand=WAIT\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    files::writeScriptFile(file, scriptOf({row("STOP")}), QString(), 1);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_TRUE(contentOf(file).startsWith("[1]\r\nCommand=STOP\r\n"));
+}
+
+TEST_F(ScriptFileTest, NewFileGetsTheUsualPermissions)
+{
+    const mode_t previous = ::umask(027);
+    files::writeScriptFile(path("fresh.par"), scriptOf({row("STOP")}), QString(), 0);
+    ::umask(previous);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("fresh.par")).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST_F(ScriptFileTest, SaveThroughASymbolicLinkUpdatesTheFileItNames)
+{
+    put(path("real.par"), "[1]\r\nCommand=WAIT\r\n");
+    ASSERT_EQ(::symlink("real.par", QFile::encodeName(path("link.par")).constData()), 0);
+    files::writeScriptFile(path("link.par"), scriptOf({row("STOP")}), QString(), 0);
+    EXPECT_TRUE(QFileInfo(path("link.par")).isSymLink());
+    EXPECT_TRUE(contentOf(path("real.par")).startsWith("[1]\r\nCommand=STOP\r\n"));
+}
+
+TEST_F(ScriptFileTest, SaveUnderARegularFileFails)
+{
+    put(path("plain"), "keep me");
+    expectUnableToWrite(path("plain/child.par"), scriptOf({row("STOP")}));
+    EXPECT_EQ(contentOf(path("plain")), QByteArray("keep me"));
+}
+
+TEST_F(ScriptFileTest, SaveOntoAFolderFails)
+{
+    ASSERT_TRUE(QDir().mkdir(path("folder.par")));
+    expectUnableToWrite(path("folder.par"), scriptOf({row("STOP")}));
+    EXPECT_TRUE(QFileInfo(path("folder.par")).isDir());
+}
+
+TEST_F(ScriptFileTest, SaveIntoAMissingFolderFails)
+{
+    expectUnableToWrite(path("nowhere/script.par"), scriptOf({row("STOP")}));
+}
+
+// The disk fills up half-way through the new file: the old one must not notice.
+TEST_F(ScriptFileTest, WriteFailingHalfWayLeavesTheOldFileAndNoTrace)
+{
+    const QString file = path("precious.par");
+    const QByteArray old("[1]\r\nCommand=SET_DATA\r\nPar1=85\r\n[2]\r\nCommand=STOP\r\n[Image]\r\nLoadFile=\r\n");
+    put(file, old);
+
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    expectUnableToWrite(file, scriptOf({row("WAIT", "500"), row("STOP")}), 3);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(contentOf(file), old);
+}
+
+TEST_F(ScriptFileTest, SaveIntoAReadOnlyFolderFails)
+{
+    if (runningAsRoot())
+        GTEST_SKIP() << "permissions do not stop root; the other failures cover the path";
+    const QString folder = path("locked");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString file = folder + QStringLiteral("/script.par");
+    put(file, "[1]\r\nCommand=STOP\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    expectUnableToWrite(file, scriptOf({row("WAIT", "1")}));
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(contentOf(file), QByteArray("[1]\r\nCommand=STOP\r\n"));
+}
+
+TEST_F(ScriptFileTest, SaveOverAReadOnlyFileFails)
+{
+    if (runningAsRoot())
+        GTEST_SKIP() << "permissions do not stop root";
+    const QString file = path("readonly.par");
+    put(file, "[1]\r\nCommand=STOP\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    expectUnableToWrite(file, scriptOf({row("WAIT", "1")}));
+    EXPECT_EQ(contentOf(file), QByteArray("[1]\r\nCommand=STOP\r\n"));
+}
+
+} // namespace

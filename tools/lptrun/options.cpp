@@ -1,0 +1,110 @@
+#include "tools/lptrun/options.h"
+
+#include "platform/convert.h"
+
+#include <QStringList>
+
+namespace {
+
+// "--name value" or "--name=value".
+bool takeValue(const QStringList& args, qsizetype& i, const QString& name, QString& value, QString& error)
+{
+    const QString& arg = args[i];
+    if (arg.startsWith(name + QLatin1Char('='))) {
+        value = arg.mid(name.size() + 1);
+        return true;
+    }
+    if (arg != name)
+        return false;
+    if (i + 1 >= args.size()) {
+        error = name + QStringLiteral(" needs a value");
+        return true;
+    }
+    value = args[++i];
+    return true;
+}
+
+} // namespace
+
+ParsedOptions parseOptions(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+
+    ParsedOptions parsed;
+    RunnerOptions& options = parsed.options;
+    QString& error = parsed.error;
+    bool filesOnly = false;
+    for (qsizetype i = 0; i < args.size() && error.isEmpty(); ++i) {
+        const QString& arg = args[i];
+        QString value;
+        if (filesOnly || !arg.startsWith(u'-')) {
+            if (!options.file.isEmpty())
+                error = QStringLiteral("one script file only");
+            options.file = arg;
+        } else if (arg == u"--") {
+            filesOnly = true;
+        } else if (arg == u"--help" || arg == u"-h") {
+            options.help = true;
+        } else if (arg == u"--trace") {
+            options.trace = true;
+        } else if (arg == u"--virtual") {
+            options.virtualPort = true;
+        } else if (takeValue(args, i, QStringLiteral("--status"), value, error)) {
+            const auto status = platform::tryStrToInt(value);
+            if (error.isEmpty() && (!status || *status < 0 || *status > 255))
+                error = QStringLiteral("--status takes a byte, 0..255 or 0x00..0xFF: '%1'").arg(value);
+            else if (status)
+                options.rawStatus = uint8_t(*status);
+        } else if (takeValue(args, i, QStringLiteral("--max-ms"), value, error)) {
+            bool ok = false;
+            const qlonglong ms = value.toLongLong(&ok);
+            if (error.isEmpty() && (!ok || ms < 0))
+                error = QStringLiteral("--max-ms takes a number of milliseconds: '%1'").arg(value);
+            else if (ok)
+                options.maxMs = ms;
+        } else {
+            error = QStringLiteral("unknown option '%1'").arg(arg);
+        }
+    }
+    if (error.isEmpty() && !options.help) {
+        if (options.file.isEmpty())
+            error = QStringLiteral("no script file given");
+        else if (options.rawStatus && !options.virtualPort)
+            error = QStringLiteral("--status sets the virtual port's lines; it needs --virtual");
+    }
+    return parsed;
+}
+
+const char* helpText()
+{
+    return "Usage: lptrun [--virtual [--status 0xNN]] [--trace] [--max-ms N] FILE.par\n"
+           "\n"
+           "Runs a Kelvo LPT script file as the window's run button does: row after row under the step\n"
+           "timer, through the port driver library, until the script ends. The port is not reset before\n"
+           "the run, and the file is only read.\n"
+           "\n"
+           "Options:\n"
+           "  --trace         print every port access as \"<ms> out|in 0x378 0x55\", in milliseconds\n"
+           "                  from the start of the run\n"
+           "  --virtual       run on a virtual clock and an in-memory port instead of the driver library:\n"
+           "                  nothing waits, times are exact, and no real or simulated port is touched\n"
+           "  --status 0xNN   the raw status register byte the virtual port reads, 0..255 or $00..$FF\n"
+           "                  (default 0x78: every input line high, as an unconnected port reads)\n"
+           "  --max-ms N      end a run that has not ended after N milliseconds\n"
+           "  -h, --help      show this text\n"
+           "\n"
+           "The port: the driver library libinpout32.so beside lptrun, with its own setting KELVO_LPT_PORT:\n"
+           "sim (the default, the simulated port that lptsim watches and drives) or hw (a real parallel\n"
+           "port; KELVO_LPT_DEVICE chooses which). The real timer service times the run, as in the window.\n"
+           "\n"
+           "Exit status:\n"
+           "  0  the script ended: a STOP row, an IF with the action STOP, a jump outside the script, the\n"
+           "     end of its last row, or a MONITOR whose lines all became active\n"
+           "  1  a cell did not hold a valid number: \"N: Error\" is printed, N being the row's 0-based index\n"
+           "  2  a wrong command line, a script file that cannot be read, or a port driver that cannot be\n"
+           "     loaded\n"
+           "  3  the run did not end: --max-ms was reached, or the run stalled because the timer service\n"
+           "     refused its next step (a WAIT of 0 ms, say), where the window would wait for the stop button\n";
+}

@@ -1,0 +1,24 @@
+#pragma once
+// lptrun's command line.
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+struct RunnerOptions {
+    QString file;
+    bool trace = false;
+    bool virtualPort = false;
+    std::optional<uint8_t> rawStatus;
+    std::optional<int64_t> maxMs;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    RunnerOptions options;
+    QString error; // empty when the command line is good
+};
+
+ParsedOptions parseOptions(int argc, char** argv);
+
+const char* helpText();
