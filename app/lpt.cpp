@@ -80,6 +80,7 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent) : QMainWindow(p
     setStatusText(1, QStringLiteral("Статус: Останов"));
     setStatusText(2, QStringLiteral("Создать"));
     wireEvents();
+    createForms();
 }
 
 TMainForm::~TMainForm()

@@ -62,8 +62,7 @@ public:
     // False when the port driver could not be loaded; the window then holds nothing else.
     bool driverLoaded() const { return driver_ != nullptr; }
 
-    // The ten dialogs, created once after the window, in this order, and living as long as it.
-    void createForms();
+    // The ten dialogs, made once the window is built, in this order, and living as long as it.
     TFormStatus* FormStatus = nullptr;
     TFormGenConf* FormGenConf = nullptr;
     TFormSetControl* FormSetControl = nullptr;
@@ -211,6 +210,7 @@ private:
     bool scriptRunning() const override;
     void releaseMonitoringButton() override;
 
+    void createForms();
     void buildWindow();
     void buildMenu();
     QWidget* buildToolStrip();

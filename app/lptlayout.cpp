@@ -370,7 +370,11 @@ void TMainForm::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setFixedHeight(19);
     bar->setSizeGripEnabled(false);
-    const std::array<int, 3> widths{150, 120, 250};
+    // The designed widths, widened where this desktop's font needs more for the longest text a panel shows.
+    const QFontMetrics metrics(font());
+    const std::array<int, 3> widths{
+        std::max(150, metrics.horizontalAdvance(QStringLiteral("Режим: Программирование")) + 10),
+        std::max(120, metrics.horizontalAdvance(QStringLiteral("Статус: Выполнение")) + 10), 250};
     for (int i = 0; i < 3; ++i) {
         StatusBar1[i] = new QLabel(bar);
         StatusBar1[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));

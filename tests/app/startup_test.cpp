@@ -1,7 +1,17 @@
 // Start-up: the port reset, the state's first values, and the two ways the driver can be missing.
 #include "tests/app/windowfixture.h"
 
+#include "app/about.h"
+#include "panel/control.h"
+#include "panel/gen.h"
 #include "panel/lamppictures.h"
+#include "panel/onlysetdata.h"
+#include "panel/setdata.h"
+#include "panel/status.h"
+#include "script/compare.h"
+#include "script/delay.h"
+#include "script/goto.h"
+#include "script/loop.h"
 #include "platform/ui/application.h"
 #include "port/registers.h"
 
@@ -108,3 +118,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DriverFailure{"InpoutNothere", "Cannot load input32.dll. This program will be terminated."},
                       DriverFailure{"InpoutBroken",
                                     "Error for output/input function(s). This program will be terminated."}));
+
+TEST_F(WindowTest, TheTenDialogsExistOnceTheWindowIsBuilt)
+{
+    const std::vector<std::pair<QWidget*, const char*>> dialogs{
+        {form->FormStatus, "Входные сигналы"},  {form->FormGenConf, "Установки генерации"},
+        {form->FormSetControl, "Установка управляющих сигналов"}, {form->FormDelay, "Задержка"},
+        {form->FormGoto, "Переход"},            {form->FormOnlySetData, "Шина данных"},
+        {form->FormSetData, "Шины данных и управления"}, {form->FormCompare, "Если"},
+        {form->FormAbout, "О программе"},       {form->FormLoop, "Цикл"}};
+    for (const auto& [dialog, caption] : dialogs) {
+        ASSERT_NE(dialog, nullptr) << caption;
+        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(caption));
+        EXPECT_FALSE(dialog->isVisible());
+    }
+}

@@ -39,11 +39,7 @@ protected:
                                                             executablePath});
     }
 
-    void SetUp() override
-    {
-        form = makeWindow(noProcesses);
-        form->createForms();
-    }
+    void SetUp() override { form = makeWindow(noProcesses); }
 
     template <typename T = QToolButton>
     T* control(const char* name)
