@@ -1,0 +1,124 @@
+// The window as it opens: every named control with its hint and its state at start.
+#include "tests/app/windowfixture.h"
+
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+
+namespace {
+
+struct ButtonAtStart {
+    const char* name;
+    const char* hint;
+    bool enabled;
+    bool down;
+};
+
+const ButtonAtStart kButtons[] = {
+    {"ButNew", "Создать", true, false},
+    {"ButOpen", "Открыть", true, false},
+    {"ButSave", "Сохранить", true, false},
+    {"ButTrigger", "Режим программирования", true, false},
+    {"ButHand", "Ручной режим", true, true},
+    {"ButRun", "Старт", false, false},
+    {"ButStop", "Стоп", false, false},
+    {"ButStep", "Выполнить текущий шаг", false, false},
+    {"ButSetData", "Установить данные", true, false},
+    {"SpeedSetConfig", "Настроить", true, false},
+    {"SpeedSendData", "Отправить данные", true, false},
+    {"SpeedGen", "Частота", true, false},
+    {"SpeedSetControl", "Установить управляющие сигналы", true, false},
+    {"SpeedMonitoring", "Считать входы", true, false},
+    {"SpeedStatus", "Считывать входы", true, false},
+    {"ButDelay", "Задержка", false, false},
+    {"ButGoto", "Переход", false, false},
+    {"ButIf", "Если", false, false},
+    {"ButDo", "Цикл", false, false},
+    {"ButConfigLoop", "Настроить", false, false},
+    {"ButPicture", "Загрузить схему", true, false},
+    {"SpeedButton1", "Очистить", true, false},
+    {"ButEnter", "Ввести", false, false},
+    {"ButDelete", "Уничтожить", false, false},
+};
+
+struct MenuItemAtStart {
+    const char* name;
+    const char* text;
+    bool enabled;
+    bool checked;
+};
+
+const MenuItemAtStart kMenuItems[] = {
+    {"New1", "Создать", true, false},      {"Open1", "Открыть", true, false},
+    {"Save1", "Сохранить", true, false},   {"Exit1", "Выход", true, false},
+    {"Program1", "Программирования", true, false}, {"Hand1", "Ручной", true, true},
+    {"Run2", "Пуск", false, false},        {"Stop1", "Стоп", false, false},
+    {"Step1", "Выполнить шаг", false, false}, {"Content1", "Справка", true, false},
+    {"About1", "О программе", true, false},
+};
+
+} // namespace
+
+class ButtonsAtStart : public WindowTest, public ::testing::WithParamInterface<ButtonAtStart> {};
+
+TEST_P(ButtonsAtStart, HaveTheirHintAndState)
+{
+    QToolButton* button = control(GetParam().name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8(GetParam().hint));
+    EXPECT_EQ(button->isEnabledTo(form.get()), GetParam().enabled);
+    EXPECT_EQ(button->isChecked(), GetParam().down);
+    EXPECT_FALSE(button->icon().isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, ButtonsAtStart, ::testing::ValuesIn(kButtons),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class MenuAtStart : public WindowTest, public ::testing::WithParamInterface<MenuItemAtStart> {};
+
+TEST_P(MenuAtStart, HasItsTextAndState)
+{
+    QAction* item = action(GetParam().name);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(item->isEnabled(), GetParam().enabled);
+    EXPECT_EQ(item->isChecked(), GetParam().checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, MenuAtStart, ::testing::ValuesIn(kMenuItems),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, RegionsHaveTheirCaptionsAndSizes)
+{
+    EXPECT_EQ(form->size(), QSize(691, 480));
+    EXPECT_EQ(form->minimumHeight(), 480);
+    EXPECT_EQ(control<QWidget>("CoolBar1")->height(), 28);
+    const std::vector<std::pair<const char*, const char*>> groups{
+        {"GroupBox1", "Скрипт"}, {"GroupData", "Данные"}, {"GroupControl", "Управл."},
+        {"GroupStatus", "Входы"}, {"GroupMisc", "Команды"}, {"GroupBox2", "Предпросмотр"}};
+    for (const auto& [name, caption] : groups)
+        EXPECT_EQ(control<QGroupBox>(name)->title(), QString::fromUtf8(caption)) << name;
+    EXPECT_FALSE(control<QGroupBox>("GroupBox1")->isEnabled());
+    EXPECT_FALSE(control<QGroupBox>("GroupMisc")->isEnabled());
+    EXPECT_EQ(control<QGroupBox>("GroupData")->height(), 113);
+    EXPECT_EQ(control<QGroupBox>("GroupControl")->height(), 54);
+    EXPECT_EQ(control<QGroupBox>("GroupStatus")->height(), 85);
+    EXPECT_EQ(control<QWidget>("PanelButton")->width(), 65);
+    for (const char* strip : {"Panel2", "Panel3", "Panel10"})
+        EXPECT_EQ(control<QWidget>(strip)->size(), QSize(201, 33)) << strip;
+    auto* pages = control<QTabWidget>("PageControl1");
+    ASSERT_EQ(pages->count(), 2);
+    EXPECT_EQ(pages->tabText(0), QStringLiteral("Схема"));
+    EXPECT_EQ(pages->tabText(1), QStringLiteral("Команды"));
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_TRUE(form->Memo1->toPlainText().startsWith(QStringLiteral("SET_DATA - установить данные на шине:")));
+    const QStringList menus{"Файл", "Режим", "Действия", "?"};
+    QStringList shown;
+    for (QAction* menu : form->menuBar()->actions())
+        shown << menu->text();
+    EXPECT_EQ(shown, menus);
+    EXPECT_FALSE(form->Run1->isEnabled());
+}
