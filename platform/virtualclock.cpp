@@ -87,8 +87,11 @@ bool VirtualClock::runNextDue(int64_t limitMs)
         if (e.periodMs == 0) {
             events_.erase(bestId);
         } else {
-            // A periodic timer keeps its own schedule, however late this event ran.
-            e.dueMs += e.periodMs;
+            // A periodic timer keeps its own schedule, however late this event ran. Deadlines that passed
+            // while this event waited fold into it, as the real service coalesces them.
+            do {
+                e.dueMs += e.periodMs;
+            } while (e.dueMs <= now_);
             e.sequence = sequence_++;
         }
     }

@@ -20,7 +20,9 @@ public:
 
     int64_t nowMs() const { return now_; }
 
-    // Moves the clock by ms, running every event that falls due on the way in time order.
+    // Moves the clock by ms, running every event that falls due on the way in time order. Like the real
+    // service, a periodic timer keeps its schedule, and deadlines that pass while its event waits (behind a
+    // sleep, say) fold into that one late event.
     void advance(int64_t ms);
     // Runs events until none is pending or the clock would pass limitMs; returns false when the limit stopped it.
     bool runUntilIdle(int64_t limitMs);

@@ -1,6 +1,25 @@
 #include "port/generator.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
+
+namespace {
+
+// A delay as the timer service takes it; a negative one is below its range and is refused like any other.
+uint32_t timerDelay(int64_t ms)
+{
+    return static_cast<uint32_t>(std::clamp<int64_t>(ms, 0, std::numeric_limits<uint32_t>::max()));
+}
+
+// Two phases that add up beyond 32 bits stay beyond the service's range instead of wrapping into it.
+int32_t periodOf(int32_t highMs, int32_t lowMs)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t(highMs) + lowMs, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
 
 Generator::Generator(PortOperations& port, platform::MultimediaTimers& timers, MainState& state,
                      std::function<void()> releaseButton)
@@ -23,7 +42,7 @@ void Generator::armToggle()
     // The event learns its own id once the service has handed it out; it never runs before that.
     auto self = std::make_shared<uint32_t>(0);
     const uint32_t id = timers_.setEvent(
-        static_cast<uint32_t>(state_.genHighMs), timerResolutionArg(), [this, self] { generatorToggle(*self); },
+        timerDelay(state_.genHighMs), timerResolutionArg(), [this, self] { generatorToggle(*self); },
         platform::TimerKind::OneShot);
     // A one-shot the service refuses leaves this period without its toggle.
     if (id == 0)
@@ -36,10 +55,10 @@ void Generator::armToggle()
 void Generator::startGenerator()
 {
     stopGenerator();
-    state_.genPeriodMs = state_.genHighMs + state_.genLowMs;
+    state_.genPeriodMs = periodOf(state_.genHighMs, state_.genLowMs);
     port_.sendData(state_.genValue);
     armToggle();
-    genPeriodTimer = timers_.setEvent(static_cast<uint32_t>(state_.genPeriodMs), timerResolutionArg(),
+    genPeriodTimer = timers_.setEvent(timerDelay(state_.genPeriodMs), timerResolutionArg(),
                                       [this] { generatorTick(); }, platform::TimerKind::Periodic);
     if (genPeriodTimer == 0) {
         stopGenerator();

@@ -1,0 +1,244 @@
+#include "platform/realtimers.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using platform::TimerKind;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Generous bounds: they only keep a broken service from hanging the suite.
+constexpr auto kPatience = 10s;
+
+// Runs the user-interface thread's events until done() holds; false when the bound ran out.
+bool processUntil(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(100us);
+    }
+    return true;
+}
+
+// Holds the user-interface thread, running none of its events, until done() holds.
+bool blockUntil(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(100us);
+    }
+    return true;
+}
+
+class RealMultimediaTimersTest : public ::testing::Test {
+protected:
+    // Arms a one-shot and runs events until its work ran; everything posted before it has run by then.
+    void drainThroughSentinel()
+    {
+        bool sentinelRan = false;
+        ASSERT_NE(timers.setEvent(1, 10, [&] { sentinelRan = true; }, TimerKind::OneShot), 0u);
+        ASSERT_TRUE(processUntil([&] { return sentinelRan; }));
+    }
+
+    platform::RealMultimediaTimers timers;
+};
+
+TEST_F(RealMultimediaTimersTest, WorkRunsOnTheUserInterfaceThread)
+{
+    QThread* ranOn = nullptr;
+    ASSERT_NE(timers.setEvent(1, 10, [&] { ranOn = QThread::currentThread(); }, TimerKind::OneShot), 0u);
+
+    ASSERT_TRUE(processUntil([&] { return ranOn != nullptr; }));
+    EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+}
+
+TEST_F(RealMultimediaTimersTest, DelayOutsideTheRangeIsRefused)
+{
+    platform::TimerCaps caps;
+    ASSERT_TRUE(timers.getDevCaps(caps));
+    EXPECT_EQ(caps.periodMin, 1u);
+    EXPECT_EQ(caps.periodMax, 1000000u);
+
+    EXPECT_EQ(timers.setEvent(0, 10, [] {}, TimerKind::OneShot), 0u);
+    EXPECT_EQ(timers.setEvent(1000001, 10, [] {}, TimerKind::Periodic), 0u);
+    const uint32_t longest = timers.setEvent(1000000, 10, [] {}, TimerKind::Periodic);
+    const uint32_t other = timers.setEvent(1000000, 10, [] {}, TimerKind::OneShot);
+    EXPECT_NE(longest, 0u);
+    EXPECT_NE(other, 0u);
+    EXPECT_NE(longest, other);
+    EXPECT_TRUE(timers.killEvent(longest));
+    EXPECT_FALSE(timers.killEvent(longest));
+    EXPECT_TRUE(timers.killEvent(other));
+}
+
+TEST_F(RealMultimediaTimersTest, EventsArriveInDeadlineOrder)
+{
+    std::vector<std::string> ran;
+    timers.setEvent(30, 10, [&] { ran.push_back("later"); }, TimerKind::OneShot);
+    timers.setEvent(2, 10, [&] { ran.push_back("sooner"); }, TimerKind::OneShot);
+
+    ASSERT_TRUE(processUntil([&] { return ran.size() == 2; }));
+    EXPECT_EQ(ran, (std::vector<std::string>{"sooner", "later"}));
+}
+
+TEST_F(RealMultimediaTimersTest, OneShotKilledAfterItsEventWasPostedDoesNotRun)
+{
+    bool ran = false;
+    const uint32_t id = timers.setEvent(1, 10, [&] { ran = true; }, TimerKind::OneShot);
+    ASSERT_TRUE(blockUntil([&] { return timers.deliveriesPosted() == 1; }));
+
+    EXPECT_TRUE(timers.killEvent(id));
+    drainThroughSentinel();
+
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(RealMultimediaTimersTest, PeriodicKilledAfterItsEventWasPostedDoesNotRun)
+{
+    int runs = 0;
+    const uint32_t id = timers.setEvent(1, 10, [&] { ++runs; }, TimerKind::Periodic);
+    ASSERT_TRUE(blockUntil([&] { return timers.deliveriesPosted() == 1; }));
+
+    EXPECT_TRUE(timers.killEvent(id));
+    drainThroughSentinel();
+
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(RealMultimediaTimersTest, PeriodicRepeatsUntilKilled)
+{
+    int runs = 0;
+    const uint32_t id = timers.setEvent(1, 10, [&] { ++runs; }, TimerKind::Periodic);
+    ASSERT_TRUE(processUntil([&] { return runs >= 5; }));
+
+    EXPECT_TRUE(timers.killEvent(id));
+    const int runsWhenKilled = runs;
+    drainThroughSentinel();
+
+    EXPECT_EQ(runs, runsWhenKilled);
+}
+
+TEST_F(RealMultimediaTimersTest, BusyUserInterfaceThreadGetsOneDeliveryPerPeriodicTimer)
+{
+    int runs = 0;
+    uint32_t id = 0;
+    id = timers.setEvent(1, 10, [&] {
+        ++runs;
+        timers.killEvent(id);
+    }, TimerKind::Periodic);
+    // The thread is held while several deadlines pass.
+    ASSERT_TRUE(blockUntil([&] { return timers.deliveriesCoalesced() >= 3; }));
+    EXPECT_EQ(timers.deliveriesPosted(), 1u);
+
+    drainThroughSentinel();
+
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(RealMultimediaTimersTest, WorkMayArmTheNextTimer)
+{
+    std::vector<int> chain;
+    std::function<void()> step = [&] {
+        chain.push_back(static_cast<int>(chain.size()));
+        if (chain.size() < 3) {
+            ASSERT_NE(timers.setEvent(1, 10, step, TimerKind::OneShot), 0u);
+        }
+    };
+    timers.setEvent(1, 10, step, TimerKind::OneShot);
+
+    ASSERT_TRUE(processUntil([&] { return chain.size() == 3; }));
+    drainThroughSentinel();
+    EXPECT_EQ(chain, (std::vector<int>{0, 1, 2}));
+}
+
+TEST(RealMultimediaTimersLifetime, DestructionDropsPendingWork)
+{
+    bool postedRan = false;
+    bool scheduledRan = false;
+    auto timers = std::make_unique<platform::RealMultimediaTimers>();
+    timers->setEvent(1, 10, [&] { postedRan = true; }, TimerKind::OneShot);
+    timers->setEvent(1000000, 10, [&] { scheduledRan = true; }, TimerKind::Periodic);
+    ASSERT_TRUE(blockUntil([&] { return timers->deliveriesPosted() == 1; }));
+
+    timers.reset();
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(postedRan);
+    EXPECT_FALSE(scheduledRan);
+}
+
+class QtWindowTimersTest : public ::testing::Test {
+protected:
+    platform::QtWindowTimers timers;
+};
+
+struct ClampCase {
+    uint32_t requestedMs;
+    uint32_t effectiveMs;
+};
+
+class QtWindowTimerClamp : public QtWindowTimersTest, public ::testing::WithParamInterface<ClampCase> {};
+
+TEST_P(QtWindowTimerClamp, IntervalIsClampedIntoTheDesktopRange)
+{
+    timers.setTimer(100, GetParam().requestedMs, [] {});
+
+    EXPECT_TRUE(timers.isTimerSet(100));
+    EXPECT_EQ(timers.intervalMs(100), GetParam().effectiveMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, QtWindowTimerClamp,
+                         ::testing::Values(ClampCase{0, 10}, ClampCase{9, 10}, ClampCase{50, 50},
+                                           ClampCase{0x7FFFFFFF, 0x7FFFFFFF}, ClampCase{0xFFFFFFFF, 0x7FFFFFFF}));
+
+TEST_F(QtWindowTimersTest, SettingAnIdAgainReplacesItsWork)
+{
+    int oldRuns = 0;
+    int newRuns = 0;
+    timers.setTimer(100, 10, [&] { ++oldRuns; });
+    timers.setTimer(100, 10, [&] { ++newRuns; });
+
+    ASSERT_TRUE(processUntil([&] { return newRuns >= 2; }));
+    EXPECT_EQ(oldRuns, 0);
+    EXPECT_TRUE(timers.isTimerSet(100));
+}
+
+TEST_F(QtWindowTimersTest, WorkThatKillsItsOwnTimerRunsOnce)
+{
+    int runs = 0;
+    timers.setTimer(100, 10, [&] {
+        ++runs;
+        timers.killTimer(100);
+    });
+    ASSERT_TRUE(processUntil([&] { return runs == 1; }));
+    EXPECT_FALSE(timers.isTimerSet(100));
+
+    // Another timer's later ticks show that the killed one stays quiet.
+    int otherRuns = 0;
+    timers.setTimer(7, 10, [&] { ++otherRuns; });
+    ASSERT_TRUE(processUntil([&] { return otherRuns >= 3; }));
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(QtWindowTimersTest, KillIsHarmlessWhenNotSet)
+{
+    timers.killTimer(100);
+    EXPECT_FALSE(timers.isTimerSet(100));
+    EXPECT_EQ(timers.intervalMs(100), 0u);
+}
+
+} // namespace
