@@ -90,9 +90,9 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent)
     title.setPixelSize(21);
     Label5->setFont(title);
     Label5->adjustSize();
-    Label4 = makeLabel(QStringLiteral("Label4"), QStringLiteral("Управление параллельным портом LPT1"), GroupBox1,
+    Label4 = makeLabel(QStringLiteral("Label4"), QStringLiteral("Управление параллельным портом"), GroupBox1,
                        {12, 48});
-    Label1 = makeLabel(QStringLiteral("Label1"), QStringLiteral("вручную и по скриптам"), GroupBox1, {12, 66});
+    Label1 = makeLabel(QStringLiteral("Label1"), QStringLiteral("LPT1 вручную и по скриптам"), GroupBox1, {12, 66});
     Label6 = makeLabel(QStringLiteral("Label6"), QStringLiteral("Сайт:"), GroupBox1, {12, 94});
     Label7 = new LinkLabel(QStringLiteral("Label7"), QUrl(siteAddress()).host(), GroupBox1, {60, 94},
                            [this] { Label7Click(); });
