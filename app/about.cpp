@@ -1,5 +1,6 @@
 #include "app/about.h"
 
+#include "platform/ui/controls.h"
 #include "platform/ui/font.h"
 
 #include <QDesktopServices>
@@ -14,15 +15,6 @@
 #include <QUrl>
 
 namespace {
-
-QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent, QPoint place)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->move(place);
-    label->adjustSize();
-    return label;
-}
 
 // A label that looks and acts like a link; the click itself goes to the handler.
 class LinkLabel : public QLabel {
@@ -84,19 +76,18 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent)
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(112, 0, 241, 145);
-    Label5 = makeLabel(QStringLiteral("Label5"), QStringLiteral("Kelvo LPT v.1.0"), GroupBox1, {12, 12});
+    Label5 = platform::makeLabel("Label5", QStringLiteral("Kelvo LPT v.1.0"), 12, 12, GroupBox1);
     QFont title(QStringLiteral("Arial"));
     title.setBold(true);
     title.setPixelSize(21);
     Label5->setFont(title);
     Label5->adjustSize();
-    Label4 = makeLabel(QStringLiteral("Label4"), QStringLiteral("Управление параллельным портом"), GroupBox1,
-                       {12, 48});
-    Label1 = makeLabel(QStringLiteral("Label1"), QStringLiteral("LPT1 вручную и по скриптам"), GroupBox1, {12, 66});
-    Label6 = makeLabel(QStringLiteral("Label6"), QStringLiteral("Сайт:"), GroupBox1, {12, 94});
+    Label4 = platform::makeLabel("Label4", QStringLiteral("Управление параллельным портом"), 12, 48, GroupBox1);
+    Label1 = platform::makeLabel("Label1", QStringLiteral("LPT1 вручную и по скриптам"), 12, 66, GroupBox1);
+    Label6 = platform::makeLabel("Label6", QStringLiteral("Сайт:"), 12, 94, GroupBox1);
     Label7 = new LinkLabel(QStringLiteral("Label7"), QUrl(siteAddress()).host(), GroupBox1, {60, 94},
                            [this] { Label7Click(); });
-    Label3 = makeLabel(QStringLiteral("Label3"), QStringLiteral("E-mail:"), GroupBox1, {12, 116});
+    Label3 = platform::makeLabel("Label3", QStringLiteral("E-mail:"), 12, 116, GroupBox1);
     Label2 = new LinkLabel(QStringLiteral("Label2"), mailAddress(), GroupBox1, {60, 116}, [this] { Label2Click(); });
 }
 

@@ -1,6 +1,6 @@
 #include "panel/control.h"
 
-#include "panel/dialogparts.h"
+#include "platform/ui/controls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -12,13 +12,13 @@ TFormSetControl::TFormSetControl(MainState& state, QWidget* parent) : platform::
     setClientSize(337, 94);
     placeCentred();
 
-    GroupBox1 = makeGroupBox("GroupBox1", QStringLiteral("Выходы"), QRect(0, 0, 337, 57), this);
-    CheckBox1 = makeCheckBox("CheckBox1", QStringLiteral("SLCTN IN"), QRect(16, 24, 73, 17), GroupBox1);
-    CheckBox2 = makeCheckBox("CheckBox2", QStringLiteral("INIT"), QRect(104, 24, 49, 17), GroupBox1);
-    CheckBox3 = makeCheckBox("CheckBox3", QStringLiteral("AUTO FD"), QRect(184, 24, 73, 17), GroupBox1);
-    CheckBox4 = makeCheckBox("CheckBox4", QStringLiteral("STROBE"), QRect(264, 24, 65, 17), GroupBox1);
+    GroupBox1 = platform::makeGroupBox("GroupBox1", QStringLiteral("Выходы"), QRect(0, 0, 337, 57), this);
+    CheckBox1 = platform::makeCheckBox("CheckBox1", QStringLiteral("SLCTN IN"), QRect(16, 24, 73, 17), GroupBox1);
+    CheckBox2 = platform::makeCheckBox("CheckBox2", QStringLiteral("INIT"), QRect(104, 24, 49, 17), GroupBox1);
+    CheckBox3 = platform::makeCheckBox("CheckBox3", QStringLiteral("AUTO FD"), QRect(184, 24, 73, 17), GroupBox1);
+    CheckBox4 = platform::makeCheckBox("CheckBox4", QStringLiteral("STROBE"), QRect(264, 24, 65, 17), GroupBox1);
     createButtons(QRect(192, 64, 65, 25), QRect(272, 64, 65, 25));
-    setTabChain({CheckBox1, CheckBox2, CheckBox3, CheckBox4, BitBtn1, BitBtn2});
+    platform::setTabChain({CheckBox1, CheckBox2, CheckBox3, CheckBox4, BitBtn1, BitBtn2});
 }
 
 void TFormSetControl::FormShow()

@@ -1,6 +1,6 @@
 #include "panel/databyteform.h"
 
-#include "panel/dialogparts.h"
+#include "platform/ui/controls.h"
 #include "platform/convert.h"
 #include "platform/ui/application.h"
 
@@ -32,8 +32,8 @@ bool isShiftEnter(const QKeyEvent* key)
 DataByteForm::DataByteForm(MainState& state, const Layout& layout, QWidget* parent)
     : platform::Form(parent), state(state)
 {
-    GroupBox1 = makeGroupBox("GroupBox1", layout.caption, QRect(0, 0, layout.width, 65), this);
-    Edit1 = makeEdit("Edit1", QRect(16, 34, layout.editWidth, 21), GroupBox1);
+    GroupBox1 = platform::makeGroupBox("GroupBox1", layout.caption, QRect(0, 0, layout.width, 65), this);
+    Edit1 = platform::makeEdit("Edit1", QRect(16, 34, layout.editWidth, 21), GroupBox1);
     platform::setDigitsOnly(Edit1, 3);
     Edit1->installEventFilter(this);
 
@@ -44,9 +44,9 @@ DataByteForm::DataByteForm(MainState& state, const Layout& layout, QWidget* pare
         const int bit = 7 - column;
         const QByteArray labelName = "Label" + QByteArray::number(6 + column);
         const QByteArray boxName = "CheckBox" + QByteArray::number(9 + column);
-        *labels[column] = makeLabel(labelName.constData(), QString::number(bit), layout.labelX[column], 24, GroupBox1);
+        *labels[column] = platform::makeLabel(labelName.constData(), QString::number(bit), layout.labelX[column], 24, GroupBox1);
         QCheckBox* box =
-            makeCheckBox(boxName.constData(), QString(), QRect(layout.boxX[column], 40, 17, 17), GroupBox1);
+            platform::makeCheckBox(boxName.constData(), QString(), QRect(layout.boxX[column], 40, 17, 17), GroupBox1);
         *boxes[column] = box;
         bitBoxes_[bit] = box;
         // toggled also fires when the dialog sets a box itself; updatingBoxes silences that.
@@ -55,7 +55,7 @@ DataByteForm::DataByteForm(MainState& state, const Layout& layout, QWidget* pare
     }
 
     createButtons(layout.ok, layout.cancel);
-    setTabChain({Edit1, CheckBox9, CheckBox10, CheckBox11, CheckBox12, CheckBox13, CheckBox14, CheckBox15,
+    platform::setTabChain({Edit1, CheckBox9, CheckBox10, CheckBox11, CheckBox12, CheckBox13, CheckBox14, CheckBox15,
                  CheckBox16, BitBtn1, BitBtn2});
 }
 

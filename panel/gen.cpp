@@ -1,6 +1,6 @@
 #include "panel/gen.h"
 
-#include "panel/dialogparts.h"
+#include "platform/ui/controls.h"
 #include "panel/signalpictures.h"
 #include "platform/convert.h"
 
@@ -41,7 +41,7 @@ TFormGenConf::TFormGenConf(MainState& state, QWidget* parent) : platform::Form(p
     setClientSize(296, 182);
     placeAt(279, 180);
 
-    GroupBox2 = makeGroupBox("GroupBox2", QStringLiteral("Данные"), QRect(0, 0, 296, 89), this);
+    GroupBox2 = platform::makeGroupBox("GroupBox2", QStringLiteral("Данные"), QRect(0, 0, 296, 89), this);
     QLabel** headings[8] = {&Label4, &Label5, &Label6, &Label7, &Label8, &Label9, &Label10, &Label11};
     QCheckBox** upper[8] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4,
                             &CheckBox5, &CheckBox6, &CheckBox7, &CheckBox8};
@@ -52,34 +52,34 @@ TFormGenConf::TFormGenConf(MainState& state, QWidget* parent) : platform::Form(p
         const QByteArray upperName = "CheckBox" + QByteArray::number(1 + column);
         const QByteArray lowerName = "CheckBox" + QByteArray::number(9 + column);
         *headings[column] =
-            makeLabel(headingName.constData(), QString::number(7 - column), kLabelX[column], 24, GroupBox2);
+            platform::makeLabel(headingName.constData(), QString::number(7 - column), kLabelX[column], 24, GroupBox2);
         valueBoxes_[column] = *upper[column] =
-            makeCheckBox(upperName.constData(), QString(), QRect(kBoxX[column], 40, 17, 17), GroupBox2);
+            platform::makeCheckBox(upperName.constData(), QString(), QRect(kBoxX[column], 40, 17, 17), GroupBox2);
         toggleBoxes_[column] = *lower[column] =
-            makeCheckBox(lowerName.constData(), QString(), QRect(kBoxX[column], 64, 17, 17), GroupBox2);
+            platform::makeCheckBox(lowerName.constData(), QString(), QRect(kBoxX[column], 64, 17, 17), GroupBox2);
     }
-    Label3 = makeLabel("Label3", QStringLiteral("D0 - D7:"), 8, 40, GroupBox2);
-    Label12 = makeLabel("Label12", QStringLiteral("Вкл/Выкл:"), 8, 64, GroupBox2);
+    Label3 = platform::makeLabel("Label3", QStringLiteral("D0 - D7:"), 8, 40, GroupBox2);
+    Label12 = platform::makeLabel("Label12", QStringLiteral("Вкл/Выкл:"), 8, 64, GroupBox2);
 
     const qreal scale = qGuiApp->devicePixelRatio();
-    GroupBox1 = makeGroupBox("GroupBox1", QStringLiteral("Время"), QRect(0, 89, 296, 56), this);
-    Image1 = makeImage("Image1", 32, 26, GroupBox1);
+    GroupBox1 = platform::makeGroupBox("GroupBox1", QStringLiteral("Время"), QRect(0, 89, 296, 56), this);
+    Image1 = platform::makeImage("Image1", 32, 26, GroupBox1);
     Image1->setPixmap(pulsePicture(true, scale));
-    Edit1 = makeEdit("Edit1", QRect(56, 24, 49, 21), GroupBox1);
+    Edit1 = platform::makeEdit("Edit1", QRect(56, 24, 49, 21), GroupBox1);
     platform::setDigitsOnly(Edit1);
-    Label1 = makeLabel("Label1", QStringLiteral("мсек"), 112, 32, GroupBox1);
-    Image2 = makeImage("Image2", 184, 26, GroupBox1);
+    Label1 = platform::makeLabel("Label1", QStringLiteral("мсек"), 112, 32, GroupBox1);
+    Image2 = platform::makeImage("Image2", 184, 26, GroupBox1);
     Image2->setPixmap(pulsePicture(false, scale));
-    Edit2 = makeEdit("Edit2", QRect(208, 24, 49, 21), GroupBox1);
+    Edit2 = platform::makeEdit("Edit2", QRect(208, 24, 49, 21), GroupBox1);
     platform::setDigitsOnly(Edit2);
-    Label2 = makeLabel("Label2", QStringLiteral("мсек"), 264, 32, GroupBox1);
+    Label2 = platform::makeLabel("Label2", QStringLiteral("мсек"), 264, 32, GroupBox1);
 
     createButtons(QRect(144, 152, 65, 25), QRect(224, 152, 65, 25));
     // Times first, then the buttons, then the upper row from bit 0 up and the lower row from bit 7 down.
     std::vector<QWidget*> order{Edit1, Edit2, BitBtn1, BitBtn2};
     order.insert(order.end(), valueBoxes_.rbegin(), valueBoxes_.rend());
     order.insert(order.end(), toggleBoxes_.begin(), toggleBoxes_.end());
-    setTabChain(order);
+    platform::setTabChain(order);
     // The dialog opens on the first stop of its tab order, not on the first control it shows.
     Edit1->setFocus();
 }

@@ -1,6 +1,6 @@
 #include "panel/setdata.h"
 
-#include "panel/dialogparts.h"
+#include "platform/ui/controls.h"
 #include "panel/signalpictures.h"
 
 #include <QCheckBox>
@@ -60,8 +60,8 @@ TFormSetData::TFormSetData(MainState& state, QWidget* parent) : DataByteForm(sta
     for (int index = 0; index < int(ImageListFront.size()); ++index)
         ImageListFront[index] = edgeImage(index, pictureScale_);
 
-    GroupBox2 = makeGroupBox("GroupBox2", QStringLiteral("Управляющие сигналы"), QRect(0, 65, 334, 88), this);
-    Label5 = makeLabel("Label5", QStringLiteral("0 - 1"), 8, 32, GroupBox2);
+    GroupBox2 = platform::makeGroupBox("GroupBox2", QStringLiteral("Управляющие сигналы"), QRect(0, 65, 334, 88), this);
+    Label5 = platform::makeLabel("Label5", QStringLiteral("0 - 1"), 8, 32, GroupBox2);
     QLabel** headings[4] = {&Label1, &Label2, &Label3, &Label4};
     QCheckBox** starts[4] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4};
     QCheckBox** flips[4] = {&CheckBox5, &CheckBox6, &CheckBox7, &CheckBox8};
@@ -74,12 +74,12 @@ TFormSetData::TFormSetData(MainState& state, QWidget* parent) : DataByteForm(sta
         const QByteArray startName = "CheckBox" + QByteArray::number(1 + column);
         const QByteArray flipName = "CheckBox" + QByteArray::number(5 + column);
         const QString lampName = QStringLiteral("PaintBox%1").arg(1 + column);
-        *headings[column] = makeLabel(design.headingName, QString::fromLatin1(design.heading), design.headingX, 16,
+        *headings[column] = platform::makeLabel(design.headingName, QString::fromLatin1(design.heading), design.headingX, 16,
                                       GroupBox2);
         startBoxes_[column] = *starts[column] =
-            makeCheckBox(startName.constData(), QString(), QRect(design.boxX, 32, 17, 17), GroupBox2);
+            platform::makeCheckBox(startName.constData(), QString(), QRect(design.boxX, 32, 17, 17), GroupBox2);
         flipBoxes_[column] = *flips[column] =
-            makeCheckBox(flipName.constData(), QString(), QRect(design.boxX, 56, 17, 17), GroupBox2);
+            platform::makeCheckBox(flipName.constData(), QString(), QRect(design.boxX, 56, 17, 17), GroupBox2);
         lamps_[column] = *lamps[column] = new PaintBox(lampName, GroupBox2);
         lamps_[column]->move(design.lampX, 56);
         lamps_[column]->image = QPixmap(QSize(16, 16) * pictureScale_);
@@ -91,7 +91,7 @@ TFormSetData::TFormSetData(MainState& state, QWidget* parent) : DataByteForm(sta
             connect(box, &QCheckBox::toggled, this, [this, handler] { (this->*handler)(); });
     }
 
-    setTabChain({BitBtn2, CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8});
+    platform::setTabChain({BitBtn2, CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8});
 }
 
 void TFormSetData::FormShow()

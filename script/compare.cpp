@@ -1,6 +1,7 @@
 #include "script/compare.h"
 
 #include "platform/convert.h"
+#include "platform/ui/controls.h"
 #include "script/radiogroup.h"
 
 #include <QCheckBox>
@@ -10,14 +11,6 @@
 namespace {
 
 constexpr int32_t kFallbackTarget = 1;
-
-QCheckBox* makeCheckBox(const char* name, const QString& caption, int left, QWidget* group)
-{
-    auto* box = new QCheckBox(caption, group);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(left, 24, 60, 17);
-    return box;
-}
 
 } // namespace
 
@@ -31,23 +24,19 @@ TFormCompare::TFormCompare(MainState& state, QWidget* parent) : platform::Form(p
     RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Тип сравнения"),
                                  {QStringLiteral("="), QStringLiteral("!=")}, 2, {0, 0, 331, 57}, this);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Маска"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(0, 57, 331, 64);
-    CheckBox1 = makeCheckBox("CheckBox1", QStringLiteral("BUSY"), 8, GroupBox1);
-    CheckBox2 = makeCheckBox("CheckBox2", QStringLiteral("ACK"), 72, GroupBox1);
-    CheckBox3 = makeCheckBox("CheckBox3", QStringLiteral("PE"), 136, GroupBox1);
-    CheckBox4 = makeCheckBox("CheckBox4", QStringLiteral("SLCT"), 200, GroupBox1);
-    CheckBox5 = makeCheckBox("CheckBox5", QStringLiteral("ERROR"), 264, GroupBox1);
+    GroupBox1 = platform::makeGroupBox("GroupBox1", QStringLiteral("Маска"), {0, 57, 331, 64}, this);
+    CheckBox1 = platform::makeCheckBox("CheckBox1", QStringLiteral("BUSY"), {8, 24, 60, 17}, GroupBox1);
+    CheckBox2 = platform::makeCheckBox("CheckBox2", QStringLiteral("ACK"), {72, 24, 60, 17}, GroupBox1);
+    CheckBox3 = platform::makeCheckBox("CheckBox3", QStringLiteral("PE"), {136, 24, 60, 17}, GroupBox1);
+    CheckBox4 = platform::makeCheckBox("CheckBox4", QStringLiteral("SLCT"), {200, 24, 60, 17}, GroupBox1);
+    CheckBox5 = platform::makeCheckBox("CheckBox5", QStringLiteral("ERROR"), {264, 24, 60, 17}, GroupBox1);
 
     RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("Действие"),
                                  {QStringLiteral("STOP"), QStringLiteral("GOTO")}, 2, {0, 121, 331, 56}, this);
     connect(RadioGroup2, &RadioGroup::clicked, this, &TFormCompare::RadioGroup2Click);
 
     // Over the right half of RadioGroup2, beside "GOTO".
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(248, 144, 49, 21);
+    Edit1 = platform::makeEdit("Edit1", {248, 144, 49, 21}, this);
     Edit1->setToolTip(QStringLiteral("Label"));
     platform::setDigitsOnly(Edit1, 3);
 

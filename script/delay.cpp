@@ -1,9 +1,9 @@
 #include "script/delay.h"
 
 #include "platform/convert.h"
+#include "platform/ui/controls.h"
 
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -20,16 +20,10 @@ TFormDelay::TFormDelay(MainState& state, QWidget* parent) : platform::Form(paren
     setClientSize(234, 94);
     placeCentred();
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Время"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(0, 0, 234, 57);
-    Edit1 = new QLineEdit(GroupBox1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(16, 24, 49, 21);
+    GroupBox1 = platform::makeGroupBox("GroupBox1", QStringLiteral("Время"), {0, 0, 234, 57}, this);
+    Edit1 = platform::makeEdit("Edit1", {16, 24, 49, 21}, GroupBox1);
     platform::setDigitsOnly(Edit1);
-    Label1 = new QLabel(QStringLiteral("мсек"), GroupBox1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(72, 32);
+    Label1 = platform::makeLabel("Label1", QStringLiteral("мсек"), 72, 32, GroupBox1);
 
     createButtons({88, 64, 65, 25}, {168, 64, 65, 25});
 }

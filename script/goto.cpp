@@ -1,6 +1,7 @@
 #include "script/goto.h"
 
 #include "platform/convert.h"
+#include "platform/ui/controls.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -19,12 +20,8 @@ TFormGoto::TFormGoto(MainState& state, QWidget* parent) : platform::Form(parent)
     setClientSize(233, 92);
     placeCentred();
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Номер метки"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(0, 0, 233, 57);
-    Edit1 = new QLineEdit(GroupBox1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(16, 24, 49, 21);
+    GroupBox1 = platform::makeGroupBox("GroupBox1", QStringLiteral("Номер метки"), {0, 0, 233, 57}, this);
+    Edit1 = platform::makeEdit("Edit1", {16, 24, 49, 21}, GroupBox1);
     platform::setDigitsOnly(Edit1);
 
     createButtons({80, 64, 65, 25}, {160, 64, 65, 25});

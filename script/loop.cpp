@@ -1,5 +1,6 @@
 #include "script/loop.h"
 
+#include "platform/ui/controls.h"
 #include "script/spinedit.h"
 
 #include <QGroupBox>
@@ -11,9 +12,7 @@ TFormLoop::TFormLoop(MainState& state, QWidget* parent) : platform::Form(parent)
     setClientSize(298, 93);
     placeAt(257, 180);
 
-    GroupBox2 = new QGroupBox(QStringLiteral("Количество циклов"), this);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setGeometry(0, 0, 298, 57);
+    GroupBox2 = platform::makeGroupBox("GroupBox2", QStringLiteral("Количество циклов"), {0, 0, 298, 57}, this);
     CSpinEdit2 = new SpinEdit(QStringLiteral("CSpinEdit2"), 1, 100000, GroupBox2);
     CSpinEdit2->setGeometry(16, 24, 57, 22);
 

@@ -1,5 +1,5 @@
 #pragma once
-// Small builders for the settings dialogs' controls: each gets its name as objectName and its designed place.
+// Small builders for the dialogs' controls: each gets its name as objectName and its designed place.
 #include <QRect>
 #include <QString>
 #include <vector>
@@ -9,6 +9,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QWidget;
+
+namespace platform {
 
 QGroupBox* makeGroupBox(const char* name, const QString& caption, const QRect& place, QWidget* parent);
 // A label keeps its natural size at its designed top-left corner.
@@ -21,3 +23,5 @@ QLabel* makeImage(const char* name, int x, int y, QWidget* parent);
 
 // Tab order through the given controls, first to last.
 void setTabChain(const std::vector<QWidget*>& controls);
+
+} // namespace platform

@@ -1,9 +1,11 @@
-#include "panel/dialogparts.h"
+#include "platform/ui/controls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+
+namespace platform {
 
 QGroupBox* makeGroupBox(const char* name, const QString& caption, const QRect& place, QWidget* parent)
 {
@@ -51,3 +53,5 @@ void setTabChain(const std::vector<QWidget*>& controls)
     for (size_t i = 1; i < controls.size(); ++i)
         QWidget::setTabOrder(controls[i - 1], controls[i]);
 }
+
+} // namespace platform
