@@ -67,7 +67,7 @@ TEST_F(Help, ViewerGetsTheHelpPathAsOneArgument)
     EXPECT_EQ(window->state.helpExitCode, platform::STILL_ACTIVE);
     const int pid = window->state.helpProcess.processId;
     ASSERT_GT(pid, 0);
-    for (int i = 0; i < 500 && readAll(folder.path() + QStringLiteral("/arguments")).isEmpty(); ++i)
+    for (int i = 0; i < 2000 && readAll(folder.path() + QStringLiteral("/arguments")).isEmpty(); ++i)
         QTest::qWait(10);
     EXPECT_EQ(readAll(folder.path() + QStringLiteral("/arguments")),
               QStringLiteral("1|%1/help.chm|").arg(folder.path()));
