@@ -12,13 +12,20 @@ ScriptRow blankRow(const QString& command)
     return {command, kBlankCell, kBlankCell, kBlankCell, kBlankCell, kBlankCell};
 }
 
+// A command whose only parameter is one number in Par1.
+template <typename Number>
+ScriptRow oneNumberRow(const QString& command, Number value)
+{
+    ScriptRow row = blankRow(command);
+    row.par1 = QString::number(value);
+    return row;
+}
+
 } // namespace
 
 ScriptRow setDataRow(const MainState& state)
 {
-    ScriptRow row = blankRow(QStringLiteral("SET_DATA"));
-    row.par1 = QString::number(state.dataValue);
-    return row;
+    return oneNumberRow(QStringLiteral("SET_DATA"), state.dataValue);
 }
 
 ScriptRow sendDataRow(const MainState& state)
@@ -32,9 +39,7 @@ ScriptRow sendDataRow(const MainState& state)
 
 ScriptRow setCntrlRow(const MainState& state)
 {
-    ScriptRow row = blankRow(QStringLiteral("SET_CNTRL"));
-    row.par1 = QString::number(state.controlValue);
-    return row;
+    return oneNumberRow(QStringLiteral("SET_CNTRL"), state.controlValue);
 }
 
 ScriptRow triggerRow(const MainState& state)
@@ -61,16 +66,12 @@ ScriptRow monitorRow(const MainState& state)
 
 ScriptRow waitRow(const MainState& state)
 {
-    ScriptRow row = blankRow(QStringLiteral("WAIT"));
-    row.par1 = QString::number(state.waitDelayMs);
-    return row;
+    return oneNumberRow(QStringLiteral("WAIT"), state.waitDelayMs);
 }
 
 ScriptRow gotoRow(const MainState& state)
 {
-    ScriptRow row = blankRow(QStringLiteral("GOTO"));
-    row.par1 = QString::number(state.gotoTarget);
-    return row;
+    return oneNumberRow(QStringLiteral("GOTO"), state.gotoTarget);
 }
 
 ScriptRow ifRow(const MainState& state)
@@ -85,9 +86,7 @@ ScriptRow ifRow(const MainState& state)
 
 ScriptRow doRow(const MainState& state)
 {
-    ScriptRow row = blankRow(QStringLiteral("DO"));
-    row.par1 = QString::number(state.loopCountSetting);
-    return row;
+    return oneNumberRow(QStringLiteral("DO"), state.loopCountSetting);
 }
 
 ScriptRow nextRow()
