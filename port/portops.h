@@ -22,7 +22,6 @@ public:
     // Reads the status image without storing or showing it.
     uint8_t readStatusImage();
 
-    PortDriver& driver() { return driver_; }
     LampSink& lamps() { return lamps_; }
 
 private:
