@@ -68,6 +68,7 @@ programs_run_from_the_tree() {
 check "bin/ links to the programs, with help.chm and the driver beside them" links_lead_to_programs
 check "desktop file" desktop-file-validate "$share/applications/io.kelvo.lpt.desktop"
 check "AppStream metainfo" appstreamcli validate --no-net "$share/metainfo/io.kelvo.lpt.metainfo.xml"
+check "AppStream metainfo finds its desktop entry in the tree" appstreamcli validate-tree --no-net "$root"
 check ".par files are application/x-kelvo-lpt-script" par_file_is_typed
 for page in kelvo-lpt lptrun lptsim; do
   check "manual page $page(1)" manual_page_is_sound "$page"
