@@ -14,6 +14,7 @@ run_suite() {
 
 echo "== normal build =="
 run_suite build
+bash tests/hw/run.sh build
 echo "== sanitizer build =="
 # Any sanitizer report ends the process with an error, so it fails its test.
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"

@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                       return uint8_t((d & 0x1C) | both | both << 1);
                   },
                   0,
-                  "D0 (pin 2) -> ERROR (pin 15): follows no single data line (wires touching?)\n"
-                  "D1 (pin 3) -> SLCT (pin 13): follows no single data line (wires touching?)\n"
+                  "D0 (pin 2) -> ERROR (pin 15): follows no single data line\n"
+                  "D1 (pin 3) -> SLCT (pin 13): follows no single data line\n"
                   "D2 (pin 4) -> PE (pin 12): ok\n"
                   "D3 (pin 5) -> ACK (pin 10): ok\n"
                   "D4 (pin 6) -> BUSY (pin 11): ok\n",

@@ -76,7 +76,7 @@ std::string verdict(const std::vector<Reading>& readings, size_t wire)
         return "stuck at 1";
     if (line)
         return std::string("crossed with ") + kWires[*line].data + " (pin " + std::to_string(kWires[*line].dataPin) + ")";
-    return "follows no single data line (wires touching?)";
+    return "follows no single data line";
 }
 
 } // namespace
