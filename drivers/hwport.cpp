@@ -73,9 +73,9 @@ parport* choosePort(const parport_list& list, const std::string& choice, const K
         if (kernelListsPort(kernel, list.portv[i]->name))
             ports.push_back(list.portv[i]);
     if (ports.empty()) {
-        refusal = hasUsbPrinter(kernel) ? Refusal {"only a USB printer adapter (/dev/usb/lp*) was found, not a parallel port",
-                                             kUsbFix}
-                                  : Refusal {"no parallel port found", kNoPortFix};
+        refusal = hasUsbPrinter(kernel)
+                      ? Refusal {"only a USB printer adapter (/dev/usb/lp*) was found, not a parallel port", kUsbFix}
+                      : Refusal {"no parallel port found", kNoPortFix};
         return nullptr;
     }
     if (choice.empty())
@@ -127,7 +127,8 @@ Refusal busyPort(const KernelFiles& kernel, const std::string& name)
         return {"parallel port " + name + " is busy: the printer driver lp holds it", kBusyFix};
     if (!holders.empty())
         return {"parallel port " + name + " is busy: another program holds it",
-                "end the program that uses the port (fuser -v " + ppdevNode(kernel, name) + " names it) or stop the printing service"};
+                "end the program that uses the port (fuser -v " + ppdevNode(kernel, name) +
+                    " names it) or stop the printing service"};
     return {"parallel port " + name + " is busy: the printer driver or another program holds it", kBusyFix};
 }
 

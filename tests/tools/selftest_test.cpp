@@ -87,7 +87,8 @@ TEST_P(Plugs, EachWireIsReportedAndOnlyAGoodPlugPasses)
     port.plug = c.plug;
     port.stuckHighDataBits = c.stuckHighDataBits;
     const Report report = selfTest(port);
-    EXPECT_EQ(report.text, "Loopback self-test: D0..D4 driven, read back on ERROR, SLCT, PE, ACK, BUSY\n" + c.wires + c.end);
+    EXPECT_EQ(report.text,
+              "Loopback self-test: D0..D4 driven, read back on ERROR, SLCT, PE, ACK, BUSY\n" + c.wires + c.end);
     EXPECT_EQ(report.exitCode, c.exitCode);
     EXPECT_EQ(port.data, 0x3C | c.stuckHighDataBits) << "the data lines are left as they read when found";
 }

@@ -75,7 +75,8 @@ std::string verdict(const std::vector<Reading>& readings, size_t wire)
     if (!everLow)
         return "stuck at 1";
     if (line)
-        return std::string("crossed with ") + kWires[*line].data + " (pin " + std::to_string(kWires[*line].dataPin) + ")";
+        return std::string("crossed with ") + kWires[*line].data + " (pin " + std::to_string(kWires[*line].dataPin) +
+               ")";
     return "follows no single data line";
 }
 
