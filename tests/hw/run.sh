@@ -115,7 +115,7 @@ fi
 if [ "$booted" = 0 ]; then
   say "booting the guest (QEMU TCG)"
   started=$SECONDS
-  boot tcg 240 || { tail -20 "$run/console.log"; say "FAILED: QEMU did not finish in 240 s"; exit 1; }
+  boot tcg 120 || { tail -20 "$run/console.log"; say "FAILED: QEMU did not finish in 120 s"; exit 1; }
 fi
 say "guest booted and ran its cases in $((SECONDS - started)) s"
 
