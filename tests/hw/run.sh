@@ -62,13 +62,12 @@ kernel=$work/kernel-$release
 if [ ! -f "$kernel/done" ]; then
   say "unpacking $kernel_package"
   rm -rf "$kernel" && mkdir -p "$kernel/x"
+  # Only what the guest needs; Debian 12's modules are not compressed.
   dpkg-deb --fsys-tarfile "$kernel_deb" | tar -x -C "$kernel/x" --wildcards './boot/vmlinuz-*' \
-    '*/parport/parport.ko*' '*/parport/parport_pc.ko*' '*/char/ppdev.ko*' '*/char/lp.ko*'
+    '*/parport/parport.ko' '*/parport/parport_pc.ko' '*/char/ppdev.ko' '*/char/lp.ko'
   mv "$kernel"/x/boot/vmlinuz-* "$kernel/vmlinuz"
-  find "$kernel/x" -name '*.ko*' -exec mv {} "$kernel/" \;
+  find "$kernel/x" -name '*.ko' -exec mv {} "$kernel/" \;
   rm -rf "$kernel/x"
-  for m in "$kernel"/*.ko.xz; do [ -e "$m" ] && xz -d "$m"; done
-  for m in "$kernel"/*.ko.zst; do [ -e "$m" ] && zstd -q -d --rm "$m"; done
   touch "$kernel/done"
 fi
 
