@@ -3,6 +3,7 @@
 #include "drivers/settings.h"
 #include "port/registers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -33,15 +34,15 @@ void freePorts(parport_list* list)
 }
 
 // When the kernel lists no port, libieee1284 offers guessed legacy addresses; only listed ports are real.
-bool kernelListsPort(const char* name)
+bool kernelListsPort(const KernelFiles& kernel, const char* name)
 {
     struct stat st {};
-    return stat((std::string("/proc/sys/dev/parport/") + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return stat((kernel.parportProc + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool hasUsbPrinter()
+bool hasUsbPrinter(const KernelFiles& kernel)
 {
-    DIR* usb = opendir("/dev/usb");
+    DIR* usb = opendir((kernel.devices + "/usb").c_str());
     if (!usb)
         return false;
     bool found = false;
@@ -51,10 +52,10 @@ bool hasUsbPrinter()
     return found;
 }
 
-std::string ppdevNode(const std::string& portName)
+std::string ppdevNode(const KernelFiles& kernel, const std::string& portName)
 {
     const size_t digits = portName.find_last_not_of("0123456789") + 1;
-    return "/dev/parport" + portName.substr(digits);
+    return kernel.devices + "/parport" + portName.substr(digits);
 }
 
 std::string portNames(const std::vector<parport*>& ports)
@@ -65,16 +66,16 @@ std::string portNames(const std::vector<parport*>& ports)
     return names;
 }
 
-parport* choosePort(const parport_list& list, const std::string& choice, Refusal& refusal)
+parport* choosePort(const parport_list& list, const std::string& choice, const KernelFiles& kernel, Refusal& refusal)
 {
     std::vector<parport*> ports;
     for (int i = 0; i < list.portc; ++i)
-        if (kernelListsPort(list.portv[i]->name))
+        if (kernelListsPort(kernel, list.portv[i]->name))
             ports.push_back(list.portv[i]);
     if (ports.empty()) {
-        refusal = hasUsbPrinter() ? Refusal {"only a USB printer adapter (/dev/usb/lp*) was found, not a parallel port",
-                                             kUsbFix}
-                                  : Refusal {"no parallel port found", kNoPortFix};
+        refusal = hasUsbPrinter(kernel)
+                      ? Refusal {"only a USB printer adapter (/dev/usb/lp*) was found, not a parallel port", kUsbFix}
+                      : Refusal {"no parallel port found", kNoPortFix};
         return nullptr;
     }
     if (choice.empty())
@@ -91,9 +92,9 @@ parport* choosePort(const parport_list& list, const std::string& choice, Refusal
     return nullptr;
 }
 
-Refusal openFailure(const parport& port, int code)
+Refusal openFailure(const parport& port, int code, const KernelFiles& kernel)
 {
-    const std::string node = ppdevNode(port.name);
+    const std::string node = ppdevNode(kernel, port.name);
     if (access(node.c_str(), F_OK) != 0)
         return {std::string("cannot open parallel port ") + port.name + ": " + node + " is missing",
                 "load the user-space port driver (sudo modprobe ppdev)"};
@@ -104,11 +105,38 @@ Refusal openFailure(const parport& port, int code)
             kBusyFix};
 }
 
-Refusal claimFailure(const parport& port, int code, int error)
+// The kernel lists each driver registered on a port (lp, ppdev0 for a program through ppdev, ...).
+std::vector<std::string> portHolders(const KernelFiles& kernel, const std::string& portName)
+{
+    std::vector<std::string> holders;
+    DIR* devices = opendir((kernel.parportProc + "/" + portName + "/devices").c_str());
+    if (!devices)
+        return holders;
+    while (const dirent* entry = readdir(devices))
+        if (entry->d_name[0] != '.' && std::strcmp(entry->d_name, "active") != 0)
+            holders.emplace_back(entry->d_name);
+    closedir(devices);
+    return holders;
+}
+
+Refusal busyPort(const KernelFiles& kernel, const std::string& name)
+{
+    const std::vector<std::string> holders = portHolders(kernel, name);
+    const auto printerDriver = [](const std::string& holder) { return holder.rfind("lp", 0) == 0; };
+    if (std::any_of(holders.begin(), holders.end(), printerDriver))
+        return {"parallel port " + name + " is busy: the printer driver lp holds it", kBusyFix};
+    if (!holders.empty())
+        return {"parallel port " + name + " is busy: another program holds it",
+                "end the program that uses the port (fuser -v " + ppdevNode(kernel, name) +
+                    " names it) or stop the printing service"};
+    return {"parallel port " + name + " is busy: the printer driver or another program holds it", kBusyFix};
+}
+
+Refusal claimFailure(const parport& port, int code, int error, const KernelFiles& kernel)
 {
     const std::string name = port.name;
     if (code == E1284_SYS && (error == ENXIO || error == EBUSY))
-        return {"parallel port " + name + " is busy: the printer driver or another program holds it", kBusyFix};
+        return busyPort(kernel, name);
     if (code == E1284_SYS && (error == EACCES || error == EPERM))
         return {"permission denied on parallel port " + name, kGroupFix};
     return {"cannot claim parallel port " + name + " (libieee1284 error " + std::to_string(code) +
@@ -118,14 +146,14 @@ Refusal claimFailure(const parport& port, int code, int error)
 
 } // namespace
 
-std::unique_ptr<HardwarePort> HardwarePort::open(const std::string& choice, Refusal& refusal)
+std::unique_ptr<HardwarePort> HardwarePort::open(const std::string& choice, Refusal& refusal, const KernelFiles& kernel)
 {
     PortList ports(new parport_list {}, freePorts);
     if (ieee1284_find_ports(ports.get(), 0) != E1284_OK) {
         refusal = {"cannot list the parallel ports", kNoPortFix};
         return nullptr;
     }
-    parport* port = choosePort(*ports, choice, refusal);
+    parport* port = choosePort(*ports, choice, kernel, refusal);
     if (!port)
         return nullptr;
     // Exclusive, so that a printer driver cannot write between our accesses; direct I/O cannot be exclusive.
@@ -134,21 +162,24 @@ std::unique_ptr<HardwarePort> HardwarePort::open(const std::string& choice, Refu
     if (code == E1284_NOTAVAIL)
         code = ieee1284_open(port, 0, &capabilities);
     if (code != E1284_OK) {
-        refusal = openFailure(*port, code);
+        refusal = openFailure(*port, code, kernel);
         return nullptr;
     }
-    if ((capabilities & CAP1284_RAW) == 0) {
-        ieee1284_close(port);
-        refusal = {std::string("parallel port ") + port->name + " offers no register access (a USB printer adapter?)",
-                   kUsbFix};
-        return nullptr;
-    }
+    // Claim before judging the capabilities: when the port is held, libieee1284's ppdev open cannot probe it,
+    // guesses capabilities without register access and still succeeds, so only the claim tells a busy port.
     errno = 0;
     code = ieee1284_claim(port);
     if (code != E1284_OK) {
         const int error = errno;
         ieee1284_close(port);
-        refusal = claimFailure(*port, code, error);
+        refusal = claimFailure(*port, code, error, kernel);
+        return nullptr;
+    }
+    if ((capabilities & CAP1284_RAW) == 0) {
+        ieee1284_release(port);
+        ieee1284_close(port);
+        refusal = {std::string("parallel port ") + port->name + " offers no register access (a USB printer adapter?)",
+                   kUsbFix};
         return nullptr;
     }
     return std::unique_ptr<HardwarePort>(new HardwarePort(std::move(ports), port));

@@ -12,11 +12,18 @@ struct parport_list;
 
 namespace inpout {
 
+// Where the kernel shows its ports and their device nodes; tests point these at a folder of their own.
+struct KernelFiles {
+    std::string parportProc = "/proc/sys/dev/parport"; // a folder for each port the kernel drives
+    std::string devices = "/dev";                      // parportN (ppdev) and usb/lpN (USB printer adapters)
+};
+
 class HardwarePort final : public PortBackend {
 public:
     // choice: a port name ("parport0") or a 0-based index; empty for the first port.
     // Claims the port exclusively; null with the reason and fix when it cannot be had.
-    static std::unique_ptr<HardwarePort> open(const std::string& choice, Refusal& refusal);
+    static std::unique_ptr<HardwarePort> open(const std::string& choice, Refusal& refusal,
+                                              const KernelFiles& kernel = {});
     ~HardwarePort() override; // releases the port
     HardwarePort(const HardwarePort&) = delete;
     HardwarePort& operator=(const HardwarePort&) = delete;

@@ -14,7 +14,10 @@ run_suite() {
 
 echo "== normal build =="
 run_suite build
+echo "== packaging =="
 bash packaging/test.sh build
+echo "== real port on an emulated PC =="
+bash tests/hw/run.sh build
 echo "== sanitizer build =="
 # Any sanitizer report ends the process with an error, so it fails its test.
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"

@@ -7,6 +7,7 @@
 #include "port/recordingdriver.h"
 #include "tools/lptrun/options.h"
 #include "tools/lptrun/runner.h"
+#include "tools/lptrun/selftest.h"
 #include "tools/lptrun/tracingdriver.h"
 
 #include <QCoreApplication>
@@ -78,16 +79,34 @@ int runVirtual(files::OpenedScript& script, const RunnerOptions& options)
     return outcome(runner, limitReached, options);
 }
 
-int runReal(files::OpenedScript& script, const RunnerOptions& options)
+// The driver library, or null once the reason is printed.
+std::unique_ptr<InpoutLibrary> loadPortDriver()
 {
     std::unique_ptr<InpoutLibrary> library;
     const InpoutLibrary::LoadResult loaded = InpoutLibrary::load(InpoutLibrary::kLibraryName, library);
-    if (loaded != InpoutLibrary::LoadResult::Loaded) {
+    if (loaded != InpoutLibrary::LoadResult::Loaded)
         complain(loaded == InpoutLibrary::LoadResult::MissingEntry
                      ? QStringLiteral("Error for output/input function(s). This program will be terminated.")
                      : QStringLiteral("Cannot load input32.dll. This program will be terminated."));
+    return library;
+}
+
+int selfTest(const RunnerOptions& options)
+{
+    const std::unique_ptr<InpoutLibrary> library = loadPortDriver();
+    if (!library)
         return kCannotStart;
-    }
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    TracingDriver tracing(*library, [&sinceStart] { return sinceStart.elapsed(); }, stdout);
+    return runSelfTest(options.trace ? static_cast<PortDriver&>(tracing) : *library, stdout);
+}
+
+int runReal(files::OpenedScript& script, const RunnerOptions& options)
+{
+    const std::unique_ptr<InpoutLibrary> library = loadPortDriver();
+    if (!library)
+        return kCannotStart;
 
     platform::RealMultimediaTimers timers;
     platform::QtWindowTimers windowTimers;
@@ -143,6 +162,8 @@ int main(int argc, char** argv)
         std::fputs(helpText(), stdout);
         return kEnded;
     }
+    if (options.selfTest)
+        return selfTest(options);
 
     files::OpenedScript script;
     try {

@@ -1,8 +1,11 @@
 #include "tools/lptrun/options.h"
 
 #include "platform/convert.h"
+#include "tools/lptrun/selftest.h"
 
 #include <QStringList>
+
+#include <string>
 
 namespace {
 
@@ -49,6 +52,8 @@ ParsedOptions parseOptions(int argc, char** argv)
             options.help = true;
         } else if (arg == u"--trace") {
             options.trace = true;
+        } else if (arg == u"--self-test") {
+            options.selfTest = true;
         } else if (arg == u"--virtual") {
             options.virtualPort = true;
         } else if (takeValue(args, i, QStringLiteral("--status"), value, error)) {
@@ -69,7 +74,10 @@ ParsedOptions parseOptions(int argc, char** argv)
         }
     }
     if (error.isEmpty() && !options.help) {
-        if (options.file.isEmpty())
+        if (options.selfTest) {
+            if (!options.file.isEmpty() || options.virtualPort || options.rawStatus || options.maxMs)
+                error = QStringLiteral("--self-test tests the driver library's port; it takes --trace only");
+        } else if (options.file.isEmpty())
             error = QStringLiteral("no script file given");
         else if (options.rawStatus && !options.virtualPort)
             error = QStringLiteral("--status sets the virtual port's lines; it needs --virtual");
@@ -79,11 +87,14 @@ ParsedOptions parseOptions(int argc, char** argv)
 
 const char* helpText()
 {
-    return "Usage: lptrun [--virtual [--status 0xNN]] [--trace] [--max-ms N] FILE.par\n"
+    static const std::string text = std::string(
+           "Usage: lptrun [--virtual [--status 0xNN]] [--trace] [--max-ms N] FILE.par\n"
+           "       lptrun --self-test [--trace]\n"
            "\n"
            "Runs a Kelvo LPT script file as the window's run button does: row after row under the step\n"
            "timer, through the port driver library, until the script ends. The port is not reset before\n"
-           "the run, and the file is only read.\n"
+           "the run (on a real port the kernel sets the control lines when it hands the port over; the data\n"
+           "lines keep their state), and the file is only read.\n"
            "\n"
            "Options:\n"
            "  --trace         print every port access as \"<ms> out|in 0x378 0x55\", in milliseconds\n"
@@ -93,6 +104,7 @@ const char* helpText()
            "  --status 0xNN   the raw status register byte the virtual port reads, 0..255 or $00..$FF\n"
            "                  (default 0x78: every input line high, as an unconnected port reads)\n"
            "  --max-ms N      end a run that has not ended after N milliseconds\n"
+           "  --self-test     test the port with a loopback plug instead of running a script (below)\n"
            "  -h, --help      show this text\n"
            "\n"
            "The port: the driver library libinpout32.so beside lptrun, with its own setting KELVO_LPT_PORT:\n"
@@ -106,5 +118,14 @@ const char* helpText()
            "  2  a wrong command line, a script file that cannot be read, or a port driver that cannot be\n"
            "     loaded\n"
            "  3  the run did not end: --max-ms was reached, or the run stalled because the timer service\n"
-           "     refused its next step (a WAIT of 0 ms, say), where the window would wait for the stop button\n";
+           "     refused its next step (a WAIT of 0 ms, say), where the window would wait for the stop button\n"
+           "\n"
+           "Loopback self-test: a DB-25 plug with five wires from data to status lines,\n")
+        + kLoopbackPlugHelp +
+           "drives walking ones and zeros on D0..D4 and reports each wire as ok, stuck at 0, stuck at 1 or\n"
+           "crossed with another, then whether the data register reads back what was written. The control\n"
+           "register is not touched, and the data lines are left as they were found. On the simulated port,\n"
+           "'lptsim loopback on' stands in for the plug. Exit status: 0 every wire and the read-back are\n"
+           "right, 1 a wire or the read-back is wrong, 2 as above.\n";
+    return text.c_str();
 }
