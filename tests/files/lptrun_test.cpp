@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Finished {
@@ -133,7 +135,12 @@ TEST_F(LptRun, DriverThatCannotBeLoadedExitsTwo)
 TEST_F(LptRun, ScriptThatCannotBeReadExitsTwo)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.par")));
-    for (const QString& file : {dir.filePath(QStringLiteral("missing.par")), dir.filePath(QStringLiteral("folder.par"))}) {
+    const QString pipe = dir.filePath(QStringLiteral("pipe.par"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString endless = dir.filePath(QStringLiteral("zero.par"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), endless));
+    for (const QString& file :
+         {dir.filePath(QStringLiteral("missing.par")), dir.filePath(QStringLiteral("folder.par")), pipe, endless}) {
         const Finished result = run({QStringLiteral("--virtual"), file});
         EXPECT_EQ(result.exitCode, 2) << file.toStdString();
         EXPECT_TRUE(result.err.startsWith(QStringLiteral("lptrun: Cannot open file ") + file)) << result.err.toStdString();

@@ -1,5 +1,6 @@
 #include "files/picture.h"
 #include "platform/errors.h"
+#include "tests/support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -234,8 +235,9 @@ TEST_F(PictureLoading, OnlyRegularFilesAreOpened)
 
 TEST_F(PictureLoading, UnreadableFileCannotBeOpened)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
+    const UnprivilegedFiles asUser(dir.path());
+    if (!asUser.permissionsApply())
+        GTEST_SKIP() << "root cannot give up its power over file permissions here";
     const QString file = put("secret.png", encoded(filled(1, 1, Qt::red), "PNG"));
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0200), 0);
     EXPECT_EQ(messageOf<platform::EFOpenError>(file), QStringLiteral("Cannot open file ") + file);
