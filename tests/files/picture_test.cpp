@@ -264,4 +264,13 @@ TEST_F(PictureLoading, PicturesTooLargeToDecodeAreRefusedBeforeDecoding)
     EXPECT_THROW(files::loadPictureFile(put("huge.bmp", bmpHeader(100000, 100000))), platform::EInvalidGraphic);
 }
 
+// A BMP stored top-down (negative height) tells its size only by decoding.
+TEST_F(PictureLoading, TopDownBmpBeyondTheSideLimitIsRefused)
+{
+    const QByteArray topDown = bmpHeader(30000, uint32_t(-2)) + QByteArray(2 * 30000 * 3, '\0');
+    EXPECT_TRUE(messageOf<files::EPictureTooLarge>(put("topdown.bmp", topDown)).contains(QStringLiteral("30000 x 2")));
+    const QByteArray small = bmpHeader(3, uint32_t(-2)) + QByteArray(2 * 12, '\0');
+    EXPECT_EQ(files::loadPictureFile(put("small.bmp", small)).size(), QSize(3, 2));
+}
+
 } // namespace

@@ -209,6 +209,20 @@ TEST_F(ScriptFileTest, MissingKeysReadNone)
     EXPECT_EQ(opened.imagePaths, QStringList{QStringLiteral("none")});
 }
 
+TEST_F(ScriptFileTest, CrOnlyLineEndsGiveTheirRowsAndStayWhenSaved)
+{
+    const QString file = path("old-mac.par");
+    put(file, "[1]\rCommand=SET_DATA\rPar1=85\r[2]\rCommand=STOP\r");
+    const OpenedScript opened = files::readScriptFile(file);
+    ASSERT_EQ(opened.rows.size(), 2u);
+    EXPECT_EQ(opened.rows[0].par1, QStringLiteral("85"));
+    EXPECT_EQ(opened.rows[1].command, QStringLiteral("STOP"));
+
+    files::writeScriptFile(file, opened, QString(), opened.loadedSectionCount);
+    EXPECT_TRUE(contentOf(file).startsWith("[1]\rCommand=SET_DATA\rPar1=85\rPar2=none\r\n")) << contentOf(file).constData();
+    EXPECT_EQ(files::readScriptFile(file).rows, opened.rows);
+}
+
 TEST_F(ScriptFileTest, SectionsOfEqualNamesEachGiveTheirOwnRow)
 {
     const QString file = path("twice.par");
