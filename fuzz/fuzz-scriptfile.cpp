@@ -1,0 +1,75 @@
+// The script file reader and writer: any file opens, saves over itself, and its rows saved to a new file come
+// back as the profile reader reads each cell.
+#include "files/scriptfile.h"
+#include "platform/errors.h"
+#include "platform/inifile.h"
+
+#include <QFile>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string folder;
+
+QString fileIn(const char* name)
+{
+    return QString::fromStdString(folder + '/' + name);
+}
+
+void put(const QString& path, const uint8_t* data, size_t size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
+        std::abort();
+}
+
+// A value as it reads back once written.
+QString readBack(const QString& value)
+{
+    platform::IniFile profile;
+    profile.writeString(QStringLiteral("1"), QStringLiteral("Key"), value);
+    return platform::IniFile::parse(profile.toBytes()).readString(QStringLiteral("1"), QStringLiteral("Key"), QString());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-scriptfile-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        std::abort();
+    folder = pattern;
+    std::atexit([] { std::filesystem::remove_all(folder); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString opened = fileIn("opened.par");
+    const QString fresh = fileIn("fresh.par");
+    put(opened, data, size);
+    QFile::remove(fresh);
+    try {
+        const files::OpenedScript script = files::readScriptFile(opened);
+        const QString picture = script.imagePaths.value(0);
+        files::writeScriptFile(opened, script, picture, script.loadedSectionCount);
+        files::readScriptFile(opened);
+
+        files::writeScriptFile(fresh, script, picture, 0);
+        const files::OpenedScript again = files::readScriptFile(fresh);
+        if (again.rows.size() != script.rows.size() || again.imagePaths != QStringList{readBack(picture)})
+            std::abort();
+        for (size_t row = 0; row < script.rows.size(); ++row)
+            for (const Cell cell : {Cell::Command, Cell::Par1, Cell::Par2, Cell::Par3, Cell::Par4, Cell::Comment})
+                if (again.cell(int(row), cell) != readBack(script.cell(int(row), cell)))
+                    std::abort();
+    } catch (const platform::Exception&) {
+        std::abort(); // a regular file of ours must open and save
+    }
+    return 0;
+}
