@@ -1,6 +1,7 @@
 // The script file reader and writer: any file opens, saves over itself, and its rows saved to a new file come
 // back as the profile reader reads each cell.
 #include "files/scriptfile.h"
+#include "fuzz/scratch.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
 
@@ -8,25 +9,8 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
 namespace {
-
-std::string folder;
-
-QString fileIn(const char* name)
-{
-    return QString::fromStdString(folder + '/' + name);
-}
-
-void put(const QString& path, const uint8_t* data, size_t size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
-        std::abort();
-}
 
 // A value as it reads back once written.
 QString readBack(const QString& value)
@@ -38,21 +22,11 @@ QString readBack(const QString& value)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-scriptfile-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        std::abort();
-    folder = pattern;
-    std::atexit([] { std::filesystem::remove_all(folder); });
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString opened = fileIn("opened.par");
-    const QString fresh = fileIn("fresh.par");
-    put(opened, data, size);
+    const QString opened = fuzz::scratchFile("opened.par");
+    const QString fresh = fuzz::scratchFile("fresh.par");
+    fuzz::writeScratchFile(opened, data, size);
     QFile::remove(fresh);
     try {
         const files::OpenedScript script = files::readScriptFile(opened);

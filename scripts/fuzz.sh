@@ -16,8 +16,11 @@ cmake --build "$dir" -j "$(nproc)" --target fuzzers
 export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-# The script target saves a file on every input; in memory its flush to the disk costs nothing.
-if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+# The targets' files, in memory where it can be: the script target saves one on every input, and there its
+# flush to the disk costs nothing. Removed at the end, whatever a target left when it crashed.
+scratch=$(mktemp -d "$( [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/lpt-fuzz.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch
 
 mkdir -p "$dir/artifacts" "$dir/logs"
 targets=(profile convert scriptfile picture)
