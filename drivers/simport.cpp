@@ -84,7 +84,9 @@ uint8_t pinsSeen(uint8_t data, uint8_t pins, bool loopback)
 // The file's layout. The registers come first and are read as one piece with the header.
 struct SimLayout {
     SimStateHeader header;
-    uint32_t reserved;
+    // Where the former layout kept its mutex: left zero, so that a program of that layout still running when
+    // the file is laid out afresh finds it unlocked instead of hanging on it.
+    uint8_t formerLock[52];
     uint8_t registers[16];
     Record trace[SimPort::kTraceCapacity];
 };
@@ -271,7 +273,7 @@ SimPort::Registers SimPort::load()
 {
     struct {
         SimStateHeader header;
-        uint32_t reserved;
+        uint8_t formerLock[52];
         Registers registers;
     } head {};
     static_assert(sizeof head == kRegistersOffset + sizeof(Registers), "header and registers in one read");
@@ -285,7 +287,7 @@ SimPort::Registers SimPort::load()
     struct stat st {};
     if (fstat(fd_, &st) == 0 && static_cast<size_t>(st.st_size) != sizeof(SimLayout))
         (void)!ftruncate(fd_, sizeof(SimLayout));
-    head = {kCurrentHeader, 0, last_};
+    head = {kCurrentHeader, {}, last_};
     writeAllAt(fd_, &head, sizeof head, 0);
     return last_;
 }

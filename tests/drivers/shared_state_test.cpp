@@ -69,7 +69,8 @@ void PrintTo(const Damage& c, std::ostream* os)
 const std::vector<Damage> kDamages {
     {"CutToNothing", [](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 0), 0); }, true},
     {"CutInsideTheHeader", [](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 6), 0); }, true},
-    {"CutAfterTheRegisters", [](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 40), 0); }, false},
+    {"CutInsideTheRegisters", [](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 70), 0); }, true},
+    {"CutAfterTheRegisters", [](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 100), 0); }, false},
     {"GarbageOverEverything",
      [](const std::string& path) { overwrite(path, 0, std::string(readFile(path).size(), '\xFF')); }, true},
     // Where the former layout kept its lock: no content of the file can wedge the lock now.
