@@ -184,6 +184,9 @@ bool joinUsers(int fd, const std::string& path, Refusal& refusal)
     case FileState::Current: return true;
     case FileState::NotOurs: refusal = notAStateFile(path); return false;
     case FileState::Empty:
+        refusal = {path + " was emptied while a program uses it", "try again: that program writes its state back "
+                                                                  "at its next port access"};
+        return false;
     case FileState::OtherLayout: break;
     }
     refusal = {path + " holds the simulated port of another version of Kelvo LPT, and a program still uses it",

@@ -149,6 +149,18 @@ TEST_F(DriverTest, AnotherLayoutInUseIsRefusedAndKept)
     EXPECT_EQ(loadDriver().Inp32(StatusPort), 0x78);
 }
 
+TEST_F(DriverTest, AFileEmptiedUnderItsUsersIsNotLaidOutAgainByANewcomer)
+{
+    writeFile(statePath(), "", 0600);
+    const OtherUser running(statePath(), inpout::kUsersLockByte, LockKind::Shared);
+
+    const ChildResult shown = lptsim({"show"});
+
+    EXPECT_EQ(shown.exitCode, 1);
+    EXPECT_NE(shown.err.find(statePath() + " was emptied while a program uses it"), std::string::npos) << shown.err;
+    EXPECT_EQ(readFile(statePath()), "");
+}
+
 TEST_F(DriverTest, ResetStartsAfreshOnlyWhenNobodyUsesThePort)
 {
     loadDriver().Out32(DataPort, 0x42);
