@@ -1,55 +1,30 @@
 #include "drivers/simport.h"
 
+#include "drivers/ofdlock.h"
 #include "drivers/settings.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <pthread.h>
-#include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
 
 namespace inpout {
 
-struct SimPort::Shared {
-    SimStateHeader header;
-    // Process-shared and robust: a bench or program that dies holding it does not wedge the others.
-    pthread_mutex_t mutex;
-    uint8_t data;
-    uint8_t control;
-    uint8_t pins;
-    uint8_t loopback;
-    uint64_t traceCount; // accesses recorded since the last clear; the ring keeps the newest
-    struct Record {
-        uint64_t monotonicNs;
-        uint16_t address;
-        uint8_t value;
-        uint8_t write;
-    } trace[kTraceCapacity];
-};
-
-class SimPort::Lock {
-public:
-    explicit Lock(Shared* shared) : mutex_(&shared->mutex)
-    {
-        if (pthread_mutex_lock(mutex_) == EOWNERDEAD)
-            pthread_mutex_consistent(mutex_); // the registers are single bytes: nothing half-written to repair
-    }
-    ~Lock() { pthread_mutex_unlock(mutex_); }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-
-private:
-    pthread_mutex_t* mutex_;
-};
-
 namespace {
+
+struct Record {
+    uint64_t monotonicNs;
+    uint16_t address;
+    uint8_t value;
+    uint8_t write;
+    uint32_t reserved;
+};
 
 std::string otherPathFix(const std::string& path, const std::string& firstStep)
 {
@@ -81,28 +56,6 @@ bool isOurs(int fd, const std::string& path, Refusal& refusal)
     return true;
 }
 
-// Whether the file must be laid out afresh: it is new, or it is ours from another build.
-bool needsFreshState(int fd, const std::string& path, size_t size, Refusal& refusal, bool& fresh)
-{
-    struct stat st {};
-    fstat(fd, &st);
-    if (st.st_size == 0) {
-        fresh = true;
-        return true;
-    }
-    SimStateHeader header {};
-    const ssize_t got = pread(fd, &header, sizeof header, 0);
-    if (got < static_cast<ssize_t>(sizeof header.magic) || header.magic != kSimStateMagic) {
-        refusal = {path + " is not a state file of the simulated port",
-                   std::string("set ") + kSimFileVariable + " to another path, or remove " + path +
-                       " if nothing in it is needed"};
-        return false;
-    }
-    fresh = got != static_cast<ssize_t>(sizeof header) || header.version != kSimStateVersion || header.size != size ||
-            static_cast<size_t>(st.st_size) != size;
-    return true;
-}
-
 uint64_t monotonicNs()
 {
     timespec now {};
@@ -110,11 +63,83 @@ uint64_t monotonicNs()
     return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
 }
 
+bool readAllAt(int fd, void* buffer, size_t size, off_t offset)
+{
+    return pread(fd, buffer, size, offset) == static_cast<ssize_t>(size);
+}
+
+bool writeAllAt(int fd, const void* buffer, size_t size, off_t offset)
+{
+    return pwrite(fd, buffer, size, offset) == static_cast<ssize_t>(size);
+}
+
+uint8_t pinsSeen(uint8_t data, uint8_t pins, bool loopback)
+{
+    // The loopback plug wires D0..D4 to ERROR, SLCT, PE, ACK, BUSY: the same order as the pin bits.
+    return loopback ? static_cast<uint8_t>(data & kAllLines) : static_cast<uint8_t>(pins & kAllLines);
+}
+
 } // namespace
 
-std::unique_ptr<SimPort> SimPort::open(const std::string& path, Refusal& refusal)
+// The file's layout. The registers come first and are read as one piece with the header.
+struct SimLayout {
+    SimStateHeader header;
+    // Where the former layout kept its mutex: left zero, so that a program of that layout still running when
+    // the file is laid out afresh finds it unlocked instead of hanging on it.
+    uint8_t formerLock[52];
+    uint8_t registers[16];
+    Record trace[SimPort::kTraceCapacity];
+};
+
+namespace {
+
+constexpr size_t kRegistersOffset = offsetof(SimLayout, registers);
+constexpr size_t kTraceOffset = offsetof(SimLayout, trace);
+constexpr SimStateHeader kCurrentHeader {kSimStateMagic, kSimStateVersion, sizeof(SimLayout)};
+
+enum class FileState { Empty, Current, OtherLayout, NotOurs };
+
+// By the header: a file of our layout cut short somewhere behind it is still ours, and its users grow it again.
+FileState inspect(int fd)
 {
-    static_assert(std::is_standard_layout_v<Shared> && std::is_trivially_copyable_v<Shared>, "lives in a file");
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return FileState::NotOurs;
+    if (st.st_size == 0)
+        return FileState::Empty;
+    SimStateHeader header {};
+    const ssize_t got = pread(fd, &header, sizeof header, 0);
+    if (got < static_cast<ssize_t>(sizeof header.magic) || header.magic != kSimStateMagic)
+        return FileState::NotOurs;
+    const bool current = got == static_cast<ssize_t>(sizeof header) && header.version == kCurrentHeader.version &&
+                         header.size == kCurrentHeader.size;
+    return current ? FileState::Current : FileState::OtherLayout;
+}
+
+Refusal notAStateFile(const std::string& path)
+{
+    return {path + " is not a state file of the simulated port",
+            std::string("set ") + kSimFileVariable + " to another path, or remove " + path + " if nothing in it is needed"};
+}
+
+Refusal cannotWrite(const std::string& path)
+{
+    return {"cannot write " + path + ": " + std::strerror(errno),
+            std::string("free some space, or set ") + kSimFileVariable + " to another path"};
+}
+
+// Only for a file nobody else has open.
+bool layOutAfresh(int fd)
+{
+    static_assert(std::is_standard_layout_v<SimLayout> && std::is_trivially_copyable_v<SimLayout>, "lives in a file");
+    auto fresh = std::make_unique<SimLayout>();
+    fresh->header = kCurrentHeader;
+    fresh->registers[2] = kAllLines; // the pins: an unconnected port reads every line high
+    return ftruncate(fd, sizeof(SimLayout)) == 0 && writeAllAt(fd, fresh.get(), sizeof(SimLayout), 0);
+}
+
+int openStateFile(const std::string& path, Refusal& refusal)
+{
     // O_NOFOLLOW: a planted link must not make us write into someone else's file.
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
@@ -124,121 +149,229 @@ std::unique_ptr<SimPort> SimPort::open(const std::string& path, Refusal& refusal
         else
             refusal = {"cannot open " + path + ": " + std::strerror(errno),
                        std::string("check the path, or set ") + kSimFileVariable + " to another path"};
-        return nullptr;
+        return -1;
     }
-    Shared* shared = nullptr;
-    bool fresh = false;
-    // Held while the file is checked and laid out, so two processes starting at once agree on it.
-    flock(fd, LOCK_EX);
-    if (isOurs(fd, path, refusal) && needsFreshState(fd, path, sizeof(Shared), refusal, fresh)) {
-        if (fresh && (ftruncate(fd, 0) != 0 || ftruncate(fd, sizeof(Shared)) != 0)) {
-            refusal = {"cannot write " + path + ": " + std::strerror(errno),
-                       std::string("free some space, or set ") + kSimFileVariable + " to another path"};
-        } else {
-            void* mapped = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-            if (mapped == MAP_FAILED)
-                refusal = {"cannot map " + path + ": " + std::strerror(errno), otherPathFix(path, "remove")};
-            else
-                shared = static_cast<Shared*>(mapped);
+    if (!isOurs(fd, path, refusal)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Becomes one of the file's users, laying it out afresh first when it is nobody else's and not of our layout.
+bool joinUsers(int fd, const std::string& path, Refusal& refusal)
+{
+    if (tryLockByte(fd, kUsersLockByte, LockKind::Exclusive)) {
+        const FileState state = inspect(fd);
+        if (state == FileState::NotOurs) {
+            refusal = notAStateFile(path);
+            return false;
         }
+        const bool ready = state == FileState::Current ? ftruncate(fd, sizeof(SimLayout)) == 0 : layOutAfresh(fd);
+        if (!ready) {
+            refusal = cannotWrite(path);
+            return false;
+        }
+        return tryLockByte(fd, kUsersLockByte, LockKind::Shared); // turning our own lock shared cannot fail
     }
-    if (shared && fresh) {
-        pthread_mutexattr_t attributes;
-        pthread_mutexattr_init(&attributes);
-        pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
-        pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
-        pthread_mutex_init(&shared->mutex, &attributes);
-        pthread_mutexattr_destroy(&attributes);
-        shared->data = 0;
-        shared->control = 0;
-        shared->pins = kAllLines; // an unconnected port reads every line high
-        shared->loopback = 0;
-        shared->traceCount = 0;
-        shared->header.version = kSimStateVersion;
-        shared->header.size = sizeof(Shared);
-        shared->header.magic = kSimStateMagic;
+    // Someone uses it, or is laying it out right now.
+    if (!lockByteWithin(fd, kUsersLockByte, LockKind::Shared, kAccessLockWaitMs)) {
+        refusal = {path + " stays locked by another program", "end the program that holds it, or set " +
+                                                                   std::string(kSimFileVariable) + " to another path"};
+        return false;
     }
-    flock(fd, LOCK_UN);
-    close(fd); // the mapping keeps the file
-    if (!shared)
-        return nullptr;
-    return std::unique_ptr<SimPort>(new SimPort(shared));
-}
-
-SimPort::~SimPort()
-{
-    munmap(shared_, sizeof(Shared));
-}
-
-void SimPort::record(bool write, uint16_t address, uint8_t value)
-{
-    Shared::Record& slot = shared_->trace[shared_->traceCount % kTraceCapacity];
-    slot = {monotonicNs(), address, value, static_cast<uint8_t>(write)};
-    ++shared_->traceCount;
-}
-
-void SimPort::out(uint16_t address, uint8_t value)
-{
-    Lock lock(shared_);
-    if (address == DataPort)
-        shared_->data = value;
-    else if (address == ControlPort)
-        shared_->control = value;
-    record(true, address, value);
-}
-
-namespace {
-
-uint8_t pinsSeen(uint8_t data, uint8_t pins, bool loopback)
-{
-    // The loopback plug wires D0..D4 to ERROR, SLCT, PE, ACK, BUSY: the same order as the pin bits.
-    return loopback ? static_cast<uint8_t>(data & kAllLines) : pins;
+    switch (inspect(fd)) {
+    case FileState::Current: return true;
+    case FileState::NotOurs: refusal = notAStateFile(path); return false;
+    case FileState::Empty:
+        refusal = {path + " was emptied while a program uses it", "try again: that program writes its state back "
+                                                                  "at its next port access"};
+        return false;
+    case FileState::OtherLayout: break;
+    }
+    refusal = {path + " holds the simulated port of another version of Kelvo LPT, and a program still uses it",
+               "end the programs that use the simulated port, then run: lptsim reset (or set " +
+                   std::string(kSimFileVariable) + " to another path)"};
+    return false;
 }
 
 } // namespace
 
+// Holds the access lock for one access, where it can be had within the wait.
+class SimPort::Access {
+public:
+    explicit Access(SimPort& port) : port_(port)
+    {
+        locked_ = lockByteWithin(port.fd_, kAccessLockByte, LockKind::Exclusive, port.blocked_ ? 0 : kAccessLockWaitMs);
+        port.blocked_ = !locked_;
+        if (!locked_)
+            port.tell(port.toldBlocked_, "another program has held " + port.path_ + " for more than " +
+                                              std::to_string(kAccessLockWaitMs) +
+                                              " ms; the port goes on without waiting for it");
+    }
+    ~Access()
+    {
+        if (locked_)
+            unlockByte(port_.fd_, kAccessLockByte);
+    }
+    Access(const Access&) = delete;
+    Access& operator=(const Access&) = delete;
+
+private:
+    SimPort& port_;
+    bool locked_;
+};
+
+std::unique_ptr<SimPort> SimPort::open(const std::string& path, Refusal& refusal)
+{
+    const int fd = openStateFile(path, refusal);
+    if (fd < 0)
+        return nullptr;
+    Registers registers {};
+    if (!joinUsers(fd, path, refusal) || !readAllAt(fd, &registers, sizeof registers, kRegistersOffset)) {
+        if (refusal.reason.empty())
+            refusal = {"cannot read " + path + ": " + std::strerror(errno), otherPathFix(path, "remove")};
+        close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<SimPort>(new SimPort(fd, path, registers));
+}
+
+bool SimPort::reset(const std::string& path, Refusal& refusal)
+{
+    const int fd = openStateFile(path, refusal);
+    if (fd < 0)
+        return false;
+    bool done = false;
+    if (!tryLockByte(fd, kUsersLockByte, LockKind::Exclusive))
+        refusal = {path + " is in use by another program (a Kelvo LPT window, lptrun or lptsim)",
+                   "end the programs that use the simulated port, then run lptsim reset again"};
+    else if (inspect(fd) == FileState::NotOurs)
+        refusal = notAStateFile(path);
+    else if (!(done = layOutAfresh(fd)))
+        refusal = cannotWrite(path);
+    close(fd);
+    return done;
+}
+
+SimPort::SimPort(int fd, std::string path, const Registers& registers)
+    : fd_(fd), path_(std::move(path)), last_(registers)
+{
+    static_assert(sizeof(Registers) == sizeof(SimLayout::registers) && sizeof(Record) == 16, "the file's layout");
+}
+
+SimPort::~SimPort()
+{
+    close(fd_);
+}
+
+void SimPort::tell(bool& told, const std::string& what)
+{
+    if (!told)
+        std::fprintf(stderr, "simulated port: %s\n", what.c_str());
+    told = true;
+}
+
+SimPort::Registers SimPort::load()
+{
+    struct {
+        SimStateHeader header;
+        uint8_t formerLock[52];
+        Registers registers;
+    } head {};
+    static_assert(sizeof head == kRegistersOffset + sizeof(Registers), "header and registers in one read");
+    if (readAllAt(fd_, &head, sizeof head, 0) && std::memcmp(&head.header, &kCurrentHeader, sizeof kCurrentHeader) == 0) {
+        last_ = head.registers;
+        return last_;
+    }
+    // Cut short or overwritten by something that is not the port: put our last state back for every user.
+    tell(toldDamage_, path_ + " was cut short or overwritten while in use; the port goes on from its last state "
+                              "and writes it back");
+    struct stat st {};
+    if (fstat(fd_, &st) == 0 && static_cast<size_t>(st.st_size) != sizeof(SimLayout))
+        (void)!ftruncate(fd_, sizeof(SimLayout));
+    head = {kCurrentHeader, {}, last_};
+    writeAllAt(fd_, &head, sizeof head, 0);
+    return last_;
+}
+
+void SimPort::store(const Registers& registers)
+{
+    last_ = registers;
+    writeAllAt(fd_, &registers, sizeof registers, kRegistersOffset);
+}
+
+void SimPort::record(Registers& registers, bool write, uint16_t address, uint8_t value)
+{
+    const Record entry {monotonicNs(), address, value, static_cast<uint8_t>(write), 0};
+    writeAllAt(fd_, &entry, sizeof entry, kTraceOffset + (registers.traceCount % kTraceCapacity) * sizeof(Record));
+    ++registers.traceCount;
+}
+
+void SimPort::out(uint16_t address, uint8_t value)
+{
+    Access access(*this);
+    Registers registers = load();
+    if (address == DataPort)
+        registers.data = value;
+    else if (address == ControlPort)
+        registers.control = value;
+    record(registers, true, address, value);
+    store(registers);
+}
+
 uint8_t SimPort::in(uint16_t address)
 {
-    Lock lock(shared_);
+    Access access(*this);
+    Registers registers = load();
     uint8_t value = kFloatingBus;
     if (address == DataPort)
-        value = shared_->data;
+        value = registers.data;
     else if (address == StatusPort)
-        value = statusRegister(pinsSeen(shared_->data, shared_->pins, shared_->loopback));
+        value = statusRegister(pinsSeen(registers.data, registers.pins, registers.loopback != 0));
     else if (address == ControlPort)
-        value = shared_->control;
-    record(false, address, value);
+        value = registers.control;
+    record(registers, false, address, value);
+    store(registers);
     return value;
 }
 
 SimSnapshot SimPort::snapshot()
 {
-    Lock lock(shared_);
-    return {shared_->data, shared_->control, pinsSeen(shared_->data, shared_->pins, shared_->loopback),
-            shared_->loopback != 0};
+    Access access(*this);
+    const Registers registers = load();
+    return {registers.data, registers.control, pinsSeen(registers.data, registers.pins, registers.loopback != 0),
+            registers.loopback != 0};
 }
 
 void SimPort::setPins(uint8_t mask, uint8_t levels)
 {
-    Lock lock(shared_);
-    shared_->pins = static_cast<uint8_t>(((shared_->pins & ~mask) | (levels & mask)) & kAllLines);
+    Access access(*this);
+    Registers registers = load();
+    registers.pins = static_cast<uint8_t>(((registers.pins & ~mask) | (levels & mask)) & kAllLines);
+    store(registers);
 }
 
 void SimPort::setLoopback(bool on)
 {
-    Lock lock(shared_);
-    shared_->loopback = on ? 1 : 0;
+    Access access(*this);
+    Registers registers = load();
+    registers.loopback = on ? 1 : 0;
+    store(registers);
 }
 
 std::vector<TraceEntry> SimPort::trace(uint64_t& dropped)
 {
-    Lock lock(shared_);
-    const uint64_t count = shared_->traceCount;
+    Access access(*this);
+    const Registers registers = load();
+    std::vector<Record> ring(kTraceCapacity); // what the file lacks reads as empty records
+    (void)!pread(fd_, ring.data(), ring.size() * sizeof(Record), kTraceOffset);
+    const uint64_t count = registers.traceCount;
     const uint64_t first = count - std::min<uint64_t>(count, kTraceCapacity);
     std::vector<TraceEntry> entries;
     entries.reserve(static_cast<size_t>(count - first));
     for (uint64_t i = first; i < count; ++i) {
-        const Shared::Record& r = shared_->trace[i % kTraceCapacity];
+        const Record& r = ring[i % kTraceCapacity];
         entries.push_back({r.monotonicNs, r.write != 0, r.address, r.value});
     }
     dropped = first;
@@ -247,8 +380,10 @@ std::vector<TraceEntry> SimPort::trace(uint64_t& dropped)
 
 void SimPort::clearTrace()
 {
-    Lock lock(shared_);
-    shared_->traceCount = 0;
+    Access access(*this);
+    Registers registers = load();
+    registers.traceCount = 0;
+    store(registers);
 }
 
 } // namespace inpout

@@ -1,6 +1,7 @@
 #pragma once
-// The simulated port: LPT1's registers in a state file private to the user, mapped shared, so that the
-// virtual bench (another process) sets the status pins, wires a loopback plug and reads a trace of every access.
+// The simulated port: LPT1's registers in a state file private to the user, read and written in place under a
+// lock at each access, so that the virtual bench (another process) sets the status pins, wires a loopback plug
+// and reads a trace of every access.
 #include "drivers/backend.h"
 #include "drivers/refusal.h"
 #include "port/registers.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace inpout {
@@ -48,7 +50,15 @@ struct SimStateHeader {
     uint32_t size;
 };
 inline constexpr uint32_t kSimStateMagic = 0x54504C4B; // "KLPT"
-inline constexpr uint32_t kSimStateVersion = 1;
+inline constexpr uint32_t kSimStateVersion = 2;
+
+// Open-file-description locks on two bytes of the state file, the same for every layout: each user holds a
+// shared lock on the first for as long as it has the file open, so a file is laid out afresh only by one who
+// gets it exclusively; each access holds the second.
+inline constexpr off_t kUsersLockByte = 0;
+inline constexpr off_t kAccessLockByte = 1;
+// How long an access waits for another user's access before it goes on without the lock.
+inline constexpr int kAccessLockWaitMs = 1000;
 
 class SimPort final : public PortBackend {
 public:
@@ -56,13 +66,19 @@ public:
 
     // Opens the state file, creating it (0600) when missing: data 0, control 0, all pins high, loopback off.
     // A file that is not a regular file of the user's, that others can access, or that holds something
-    // else is refused; one of an older layout is started afresh.
+    // else is refused. One of another layout is started afresh when nobody else uses it, and refused while
+    // somebody does.
     static std::unique_ptr<SimPort> open(const std::string& path, Refusal& refusal);
+    // Starts the state file afresh, whatever layout it has; refused while anybody uses it.
+    static bool reset(const std::string& path, Refusal& refusal);
     ~SimPort() override;
     SimPort(const SimPort&) = delete;
     SimPort& operator=(const SimPort&) = delete;
 
     // Both are traced. 0x378 and 0x37A read back the last byte written; 0x379 reads the pins.
+    // Neither can fail: a file cut short or overwritten under the port is written back from the port's last
+    // state, and an access another user blocks for too long goes on without the lock; each is told once on
+    // standard error.
     void out(uint16_t address, uint8_t value) override;
     uint8_t in(uint16_t address) override;
 
@@ -74,12 +90,28 @@ public:
     void clearTrace();
 
 private:
-    struct Shared; // the file's layout
-    class Lock;
-    explicit SimPort(Shared* shared) : shared_(shared) {}
-    void record(bool write, uint16_t address, uint8_t value);
+    struct Registers {
+        uint8_t data;
+        uint8_t control;
+        uint8_t pins;
+        uint8_t loopback;
+        uint32_t reserved;
+        uint64_t traceCount; // accesses recorded since the last clear; the ring keeps the newest
+    };
+    class Access;
+    SimPort(int fd, std::string path, const Registers& registers);
+    // Under the access lock.
+    Registers load();
+    void store(const Registers& registers);
+    void record(Registers& registers, bool write, uint16_t address, uint8_t value);
+    void tell(bool& told, const std::string& what);
 
-    Shared* shared_;
+    int fd_; // kept open: it holds the shared lock of a user
+    std::string path_;
+    Registers last_; // what the file held at the last access, to go on from when it is damaged
+    bool toldDamage_ = false;
+    bool toldBlocked_ = false;
+    bool blocked_ = false; // the last access could not get the lock: the next one does not wait for it
 };
 
 } // namespace inpout

@@ -3,18 +3,26 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace files {
 
+// Far above any real script (a million rows take about 75 MB), low enough that reading one cannot exhaust memory.
+inline constexpr int64_t kMaxScriptFileBytes = int64_t(256) * 1024 * 1024;
+
 // The file's bytes; nothing when it does not exist. Throws platform::EFOpenError "Cannot open file <path>"
-// when it exists but cannot be read (no permission, a folder).
+// when it exists but cannot be read: no permission, or anything but a regular file (a folder, a pipe, a
+// device; none of them is waited for), or more than kMaxScriptFileBytes.
 std::optional<QByteArray> readFileBytes(const QString& path);
 
 // Puts bytes in place of the file's content in one step: a new file beside it is written, flushed to the
 // disk and renamed over it, so a failure at any point leaves the old file exactly as it was. The new file
-// keeps the old one's permissions (a new one gets 0666 less the umask), a symbolic link keeps pointing at
-// the file it names, and an old file that may not be written is refused. False on any failure.
+// stays nameless until it is complete where the file system allows, so a save killed half-way leaves
+// nothing behind; a hidden ".NAME.*.tmp" file a killed save may still leave is removed by a later save of
+// the same file once it is a few minutes old. The new file keeps the old one's permissions (a new one gets
+// 0666 less the umask), a symbolic link keeps pointing at the file it names, and an old file that may not
+// be written is refused. False on any failure.
 bool replaceFileAtomically(const QString& path, QByteArrayView bytes);
 
 } // namespace files

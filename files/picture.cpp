@@ -58,6 +58,18 @@ bool tooLarge(QSize size)
            || int64_t(size.width()) * size.height() * 4 > kMaxPictureBytes;
 }
 
+void refuseIfTooLarge(const QString& path, QSize size)
+{
+    if (tooLarge(size))
+        throw EPictureTooLarge(QStringLiteral("Картинка %1 слишком велика: %2 x %3 точек. Загружаются картинки "
+                                              "не больше %4 x %4 точек и %5 МБ в памяти.")
+                                   .arg(path)
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(kMaxPictureSide)
+                                   .arg(kMaxPictureBytes / (1024 * 1024)));
+}
+
 } // namespace
 
 PictureFormat pictureFormatOf(const QString& path)
@@ -90,20 +102,16 @@ QImage loadPictureFile(const QString& path)
     QImageReader reader(&file, readerFormat(format));
     reader.setAutoDetectImageFormat(false); // the extension decides, as it names the reader
     reader.setAllocationLimit(int(kMaxPictureBytes / (1024 * 1024)));
-    if (const QSize size = reader.size(); size.isValid() && tooLarge(size))
-        throw EPictureTooLarge(QStringLiteral("Картинка %1 слишком велика: %2 x %3 точек. Загружаются картинки "
-                                              "не больше %4 x %4 точек и %5 МБ в памяти.")
-                                   .arg(path)
-                                   .arg(size.width())
-                                   .arg(size.height())
-                                   .arg(kMaxPictureSide)
-                                   .arg(kMaxPictureBytes / (1024 * 1024)));
+    // Before decoding where the reader knows the size; some (a BMP stored top-down) only tell by decoding.
+    if (const QSize size = reader.size(); size.isValid())
+        refuseIfTooLarge(path, size);
     QImage image;
     if (!reader.read(&image)) {
         if (format == PictureFormat::Png)
             throw platform::Exception(QStringLiteral("Invalid PNG image %1: %2").arg(path, reader.errorString()));
         throw platform::EInvalidGraphic(kInvalidPictureMessage);
     }
+    refuseIfTooLarge(path, image.size());
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 

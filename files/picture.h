@@ -18,7 +18,7 @@ PictureFormat pictureFormatOf(const QString& path);
 // The text of platform::EInvalidGraphic; the caller shows it in a message box captioned "Ошибка".
 inline const QString kInvalidPictureMessage = QStringLiteral("Некорректный формат файла с картинкой.");
 
-// Pictures larger than this are refused before they are decoded.
+// Pictures larger than this are refused, before they are decoded where the reader can tell their size.
 inline constexpr int kMaxPictureSide = 20000;
 inline constexpr int64_t kMaxPictureBytes = int64_t(256) * 1024 * 1024; // 32-bit pixels
 

@@ -70,15 +70,22 @@ IniFile IniFile::parse(QByteArrayView bytes)
     std::vector<Line>* current = &ini.preamble_;
     qsizetype pos = 0;
     while (pos < text.size()) {
-        const qsizetype newline = text.indexOf(u'\n', pos);
-        LineEnd end = newline < 0 ? LineEnd::None : LineEnd::Lf;
-        qsizetype contentEnd = newline < 0 ? text.size() : newline;
-        if (end == LineEnd::Lf && contentEnd > pos && text[contentEnd - 1] == u'\r') {
-            --contentEnd;
-            end = LineEnd::CrLf;
+        // A line ends at LF, CR LF, or a CR of its own (the old Macintosh way).
+        qsizetype contentEnd = pos;
+        while (contentEnd < text.size() && text[contentEnd] != u'\n' && text[contentEnd] != u'\r')
+            ++contentEnd;
+        LineEnd end = LineEnd::None;
+        qsizetype next = contentEnd;
+        if (contentEnd < text.size() && text[contentEnd] == u'\n') {
+            end = LineEnd::Lf;
+            next = contentEnd + 1;
+        } else if (contentEnd < text.size()) {
+            const bool lfFollows = contentEnd + 1 < text.size() && text[contentEnd + 1] == u'\n';
+            end = lfFollows ? LineEnd::CrLf : LineEnd::Cr;
+            next = contentEnd + (lfFollows ? 2 : 1);
         }
         const qsizetype begin = pos;
-        pos = newline < 0 ? text.size() : newline + 1;
+        pos = next;
 
         if (auto name = headerName(QStringView(text).sliced(begin, contentEnd - begin))) {
             const int index = int(ini.sections_.size());
@@ -128,6 +135,8 @@ QByteArray IniFile::toBytes() const
                 text += u"\r\n";
             else if (line.end == LineEnd::Lf)
                 text += u'\n';
+            else if (line.end == LineEnd::Cr)
+                text += u'\r';
             endMissing = line.end == LineEnd::None;
         }
     };

@@ -8,7 +8,7 @@
 // stands, or adds the key after the last key of its section, or adds the section at the end of the file;
 // erasing a section removes its header and every line under it. Every other line (comments, blank lines, keys
 // nobody asked for, other sections) comes back byte for byte, with its own line end. Lines the writer makes
-// end in CR LF. The text is in code page 1251; LF-only files are read as well.
+// end in CR LF. The text is in code page 1251; lines ending in LF alone or CR alone are read as well.
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -36,7 +36,7 @@ public:
     void eraseSection(const QString& section);
 
 private:
-    enum class LineEnd : uint8_t { None, Lf, CrLf };
+    enum class LineEnd : uint8_t { None, Lf, CrLf, Cr };
     // A line is a slice of text_, which holds the file's text and then every line written since.
     struct Line {
         qsizetype begin = 0;

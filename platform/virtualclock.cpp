@@ -14,7 +14,8 @@ uint32_t VirtualClock::setEvent(uint32_t delayMs, uint32_t resolutionMs, TimerWo
         events_[id] = Pending{now_ + delayMs, sequence_++, kind == TimerKind::Periodic ? delayMs : 0u,
                               std::move(work)};
     }
-    calls_.push_back({now_, delayMs, resolutionMs, kind, id});
+    if (calls_.size() < kRecordedCalls)
+        calls_.push_back({now_, delayMs, resolutionMs, kind, id});
     return id;
 }
 

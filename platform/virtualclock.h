@@ -43,6 +43,8 @@ public:
     // Extra refusals beyond the range check, e.g. to make one kind of timer fail.
     std::function<bool(uint32_t delayMs, TimerKind kind)> refuse;
 
+    // The first kRecordedCalls calls of setEvent, for tests; a long run (lptrun --virtual) records no more.
+    static constexpr size_t kRecordedCalls = 10000;
     const std::vector<SetEventCall>& setEventCalls() const { return calls_; }
     size_t pendingEventCount() const { return events_.size(); }
     uint32_t windowTimerInterval(uint32_t id) const;

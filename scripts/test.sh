@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: a normal build, then one with AddressSanitizer and UBSan.
+# Builds and runs every test twice: a normal build, then one with AddressSanitizer and UBSan; then fuzzes the parsers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -24,3 +24,4 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 run_suite build-asan -DLPT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+bash scripts/fuzz.sh 30

@@ -1,4 +1,5 @@
 // Script files and the circuit picture, through the window's buttons and dialogs.
+#include "files/diskfile.h"
 #include "tests/app/windowfixture.h"
 
 #include <QApplication>
@@ -6,6 +7,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -130,4 +133,30 @@ TEST_F(Files, ClearingForgetsThePictureAndCancellingKeepsIt)
     click("SpeedButton1");
     EXPECT_TRUE(form->picturePath.isEmpty());
     EXPECT_TRUE(form->Image1->pixmap().isNull());
+}
+
+// A pipe, or a file far larger than any script: refused at once, and the table keeps its rows.
+TEST_F(Files, AScriptThatCannotBeReadLeavesTheTableAsItWas)
+{
+    const QString pipe = path("pipe.par");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString huge = path("huge.par");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(files::kMaxScriptFileBytes + 1)); // sparse: no room taken on the disk
+    }
+    writeBytes(path("two.par"), "[1]\r\nCommand=SET_DATA\r\nPar1=85\r\n[2]\r\nCommand=STOP\r\n");
+    dialogs.answers = {path("two.par"), pipe, huge};
+    click("ButOpen");
+    const std::vector<ScriptRow> rows = form->GroupBox1->rows();
+
+    click("ButOpen");
+    click("ButOpen");
+
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Cannot open file %1").arg(pipe));
+    EXPECT_EQ(boxes.shown[1].text, QStringLiteral("Cannot open file %1").arg(huge));
+    EXPECT_EQ(form->GroupBox1->rows(), rows);
+    EXPECT_EQ(form->state.rowCount, 2);
 }

@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments {"LineTwice", {"set", "BUSY=0", "busy=1"}, "BUSY"},
                       BadArguments {"NothingToSet", {"set"}, "set"},
                       BadArguments {"LoopbackNeitherOnNorOff", {"loopback", "yes"}, "on or off"},
-                      BadArguments {"UnknownCommand", {"reset"}, "\"reset\""},
+                      BadArguments {"UnknownCommand", {"unplug"}, "\"unplug\""},
                       BadArguments {"NoCommand", {}, "Usage"}),
     [](const ::testing::TestParamInfo<BadArguments>& info) { return std::string(info.param.title); });
 

@@ -136,10 +136,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "is not a state file of the simulated port"}),
     [](const ::testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.title); });
 
-TEST_F(DriverTest, StateOfAnotherLayoutStartsAfresh)
+struct LayoutCase {
+    const char* title;
+    uint32_t version;
+    uint32_t size;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os)
 {
-    const inpout::SimStateHeader older {inpout::kSimStateMagic, inpout::kSimStateVersion + 1, 16};
-    writeFile(statePath(), std::string(reinterpret_cast<const char*>(&older), sizeof older) + std::string(64, '\x5A'),
+    *os << c.title;
+}
+
+class StateOfAnotherLayout : public DriverTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(StateOfAnotherLayout, StartsAfresh)
+{
+    const inpout::SimStateHeader other {inpout::kSimStateMagic, GetParam().version, GetParam().size};
+    writeFile(statePath(),
+              std::string(reinterpret_cast<const char*>(&other), sizeof other) + std::string(GetParam().size - 12, '\x5A'),
               0600);
 
     InpoutLibrary& port = loadDriver();
@@ -147,5 +161,11 @@ TEST_F(DriverTest, StateOfAnotherLayoutStartsAfresh)
     EXPECT_EQ(port.Inp32(DataPort), 0x00);
     EXPECT_EQ(port.Inp32(StatusPort), 0x78);
 }
+
+// The first start after an update meets the file the former layout left.
+INSTANTIATE_TEST_SUITE_P(Drivers, StateOfAnotherLayout,
+                         ::testing::Values(LayoutCase {"Former", 1, 65608},
+                                           LayoutCase {"Newer", inpout::kSimStateVersion + 1, 80}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.title); });
 
 } // namespace

@@ -67,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FirstOfEqualSectionsWins", "[1]\r\nA=first\r\n[1]\r\nA=second\r\n", "1", "A", "first"},
         ReadCase{"FirstOfEqualKeysWins", "[1]\r\nA=first\r\na=second\r\n", "1", "A", "first"},
         ReadCase{"LfOnlyFile", "[1]\nCommand=STOP\nPar1=7\n", "1", "Par1", "7"},
+        ReadCase{"CrOnlyFile", "[1]\rCommand=STOP\rPar1=7\r", "1", "Par1", "7"},
+        ReadCase{"CrOnlyLineBeforeLfLines", "[1]\rPar1=7\nPar2=8\r\n", "1", "Par1", "7"},
+        ReadCase{"CrOnlyHeaderIsAHeader", "[0]\r\n[1]\rPar2=8\r\n", "1", "Par2", "8"},
         ReadCase{"LastLineWithoutEnd", "[1]\r\nPar1=7", "1", "Par1", "7"},
         ReadCase{"CyrillicValue", "[1]\r\nComment=Стоп мониторинг\r\n", "1", "Comment", "Стоп мониторинг"}));
 
@@ -168,13 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {{Change::Erase, "1"}, {Change::Write, "1", "A", "2"}}, "[2]\r\n[1]\r\nA=2\r\n"},
         WriteCase{"LfLinesKeptNewLinesCrLf", "[1]\nCommand=STOP\n", {{Change::Write, "1", "Par1", "1"}},
                   "[1]\nCommand=STOP\nPar1=1\r\n"},
+        WriteCase{"CrLinesKeepTheirEnd", "[1]\rCommand=WAIT\rPar1=5\r",
+                  {{Change::Write, "1", "Par1", "6"}, {Change::Write, "1", "Par2", "1"}},
+                  "[1]\rCommand=WAIT\rPar1=6\rPar2=1\r\n"},
         WriteCase{"CyrillicWrittenInCodePage1251", "", {{Change::Write, "1", "Comment", "Стоп мониторинг"}},
                   "[1]\r\nComment=Стоп мониторинг\r\n"}));
 
 TEST(ProfileWriting, UnusualBytesOfUntouchedLinesComeBackUnchanged)
 {
-    // A carriage return inside a line, a NUL, the unassigned byte 0x98, no end on the last line.
-    static const char kOdd[] = "[x]\r\nA=1\rB\0\x98\xFF\r\n\r\n[y]\nC=2";
+    // A carriage return of its own, two in a row, a NUL, the unassigned byte 0x98, no end on the last line.
+    static const char kOdd[] = "[x]\r\nA=1\rB\0\x98\xFF\r\r\n\r\n[y]\nC=2";
     const QByteArray odd(kOdd, sizeof kOdd - 1);
     IniFile profile = IniFile::parse(odd);
     profile.writeString(QStringLiteral("y"), QStringLiteral("C"), QStringLiteral("2"));

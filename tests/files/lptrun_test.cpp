@@ -7,6 +7,14 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
 namespace {
 
 struct Finished {
@@ -114,6 +122,48 @@ TEST_F(LptRun, RunsThatDoNotEndExitThree)
     }
 }
 
+// The peak memory of one lptrun, in kilobytes.
+long peakKilobytesOf(const QStringList& args)
+{
+    std::vector<QByteArray> owned{QByteArray(LPTRUN_PATH)};
+    for (const QString& arg : args)
+        owned.push_back(arg.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& arg : owned)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, LPTRUN_PATH, &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 3)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+TEST_F(LptRun, AnEndlessVirtualRunKeepsItsMemory)
+{
+    // The address sanitizer keeps freed memory aside for a while; that is not what is measured here.
+    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", sanitizer + ":quarantine_size_mb=0");
+    const QString endless = script("endless.par", "[1]\r\nCommand=SET_DATA\r\nPar1=1\r\n[2]\r\nCommand=GOTO\r\nPar1=1\r\n");
+    const long afterASecond = peakKilobytesOf({QStringLiteral("--virtual"), QStringLiteral("--max-ms"), QStringLiteral("1000"), endless});
+    const long afterAMillionRows = peakKilobytesOf({QStringLiteral("--virtual"), QStringLiteral("--max-ms"), QStringLiteral("2000000"), endless});
+    qputenv("ASAN_OPTIONS", sanitizer);
+
+    ASSERT_GT(afterASecond, 0);
+    ASSERT_GT(afterAMillionRows, 0);
+    // A million rows more; forty bytes a row would be 40 MB.
+    EXPECT_LT(afterAMillionRows - afterASecond, 8 * 1024) << afterASecond << " KB, then " << afterAMillionRows << " KB";
+}
+
 TEST_F(LptRun, RealRunOnTheSimulatedPort)
 {
     const Finished result = run({QStringLiteral("--trace"), script("small.par", kSmallScript)});
@@ -133,7 +183,12 @@ TEST_F(LptRun, DriverThatCannotBeLoadedExitsTwo)
 TEST_F(LptRun, ScriptThatCannotBeReadExitsTwo)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.par")));
-    for (const QString& file : {dir.filePath(QStringLiteral("missing.par")), dir.filePath(QStringLiteral("folder.par"))}) {
+    const QString pipe = dir.filePath(QStringLiteral("pipe.par"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString endless = dir.filePath(QStringLiteral("zero.par"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), endless));
+    for (const QString& file :
+         {dir.filePath(QStringLiteral("missing.par")), dir.filePath(QStringLiteral("folder.par")), pipe, endless}) {
         const Finished result = run({QStringLiteral("--virtual"), file});
         EXPECT_EQ(result.exitCode, 2) << file.toStdString();
         EXPECT_TRUE(result.err.startsWith(QStringLiteral("lptrun: Cannot open file ") + file)) << result.err.toStdString();

@@ -1,5 +1,6 @@
 #include "files/picture.h"
 #include "platform/errors.h"
+#include "tests/support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -234,8 +235,9 @@ TEST_F(PictureLoading, OnlyRegularFilesAreOpened)
 
 TEST_F(PictureLoading, UnreadableFileCannotBeOpened)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
+    const UnprivilegedFiles asUser(dir.path());
+    if (!asUser.permissionsApply())
+        GTEST_SKIP() << "root cannot give up its power over file permissions here";
     const QString file = put("secret.png", encoded(filled(1, 1, Qt::red), "PNG"));
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0200), 0);
     EXPECT_EQ(messageOf<platform::EFOpenError>(file), QStringLiteral("Cannot open file ") + file);
@@ -260,6 +262,15 @@ TEST_F(PictureLoading, PicturesTooLargeToDecodeAreRefusedBeforeDecoding)
     EXPECT_TRUE(messageOf<files::EPictureTooLarge>(path("huge.png")).contains(QStringLiteral("100000 x 100000")));
     // The BMP reader itself refuses a header this large.
     EXPECT_THROW(files::loadPictureFile(put("huge.bmp", bmpHeader(100000, 100000))), platform::EInvalidGraphic);
+}
+
+// A BMP stored top-down (negative height) tells its size only by decoding.
+TEST_F(PictureLoading, TopDownBmpBeyondTheSideLimitIsRefused)
+{
+    const QByteArray topDown = bmpHeader(30000, uint32_t(-2)) + QByteArray(2 * 30000 * 3, '\0');
+    EXPECT_TRUE(messageOf<files::EPictureTooLarge>(put("topdown.bmp", topDown)).contains(QStringLiteral("30000 x 2")));
+    const QByteArray small = bmpHeader(3, uint32_t(-2)) + QByteArray(2 * 12, '\0');
+    EXPECT_EQ(files::loadPictureFile(put("small.bmp", small)).size(), QSize(3, 2));
 }
 
 } // namespace

@@ -1,9 +1,12 @@
+#include "files/diskfile.h"
 #include "files/scriptfile.h"
 #include "platform/cp1251.h"
 #include "platform/errors.h"
+#include "tests/support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,6 +15,7 @@
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -32,11 +36,6 @@ OpenedScript scriptOf(std::vector<ScriptRow> rows)
     return script;
 }
 
-bool runningAsRoot()
-{
-    return ::geteuid() == 0;
-}
-
 class ScriptFileTest : public ::testing::Test {
 protected:
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
@@ -55,7 +54,8 @@ protected:
     }
     QStringList entries() const
     {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                          QDir::Name);
     }
     static QStringList sectionsOf(const QString& file)
     {
@@ -209,6 +209,20 @@ TEST_F(ScriptFileTest, MissingKeysReadNone)
     EXPECT_EQ(opened.imagePaths, QStringList{QStringLiteral("none")});
 }
 
+TEST_F(ScriptFileTest, CrOnlyLineEndsGiveTheirRowsAndStayWhenSaved)
+{
+    const QString file = path("old-mac.par");
+    put(file, "[1]\rCommand=SET_DATA\rPar1=85\r[2]\rCommand=STOP\r");
+    const OpenedScript opened = files::readScriptFile(file);
+    ASSERT_EQ(opened.rows.size(), 2u);
+    EXPECT_EQ(opened.rows[0].par1, QStringLiteral("85"));
+    EXPECT_EQ(opened.rows[1].command, QStringLiteral("STOP"));
+
+    files::writeScriptFile(file, opened, QString(), opened.loadedSectionCount);
+    EXPECT_TRUE(contentOf(file).startsWith("[1]\rCommand=SET_DATA\rPar1=85\rPar2=none\r\n")) << contentOf(file).constData();
+    EXPECT_EQ(files::readScriptFile(file).rows, opened.rows);
+}
+
 TEST_F(ScriptFileTest, SectionsOfEqualNamesEachGiveTheirOwnRow)
 {
     const QString file = path("twice.par");
@@ -239,8 +253,9 @@ TEST_F(ScriptFileTest, AFileThatCannotBeReadIsAnError)
     } catch (const platform::EFOpenError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Cannot open file ") + folder);
     }
-    if (runningAsRoot())
-        return; // permissions do not stop root
+    const UnprivilegedFiles asUser(dir.path());
+    if (!asUser.permissionsApply())
+        GTEST_SKIP() << "root cannot give up its power over file permissions here";
     const QString locked = path("locked.par");
     put(locked, "[1]\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0200), 0);
@@ -341,10 +356,105 @@ TEST_F(ScriptFileTest, WriteFailingHalfWayLeavesTheOldFileAndNoTrace)
     EXPECT_EQ(contentOf(file), old);
 }
 
+// The process dies while it writes the new file: here the file size limit's signal kills it.
+TEST_F(ScriptFileTest, ASaveKilledHalfWayLeavesNothingBehind)
+{
+    const QString file = path("precious.par");
+    const QByteArray old("[1]\r\nCommand=SET_DATA\r\nPar1=85\r\n[Image]\r\nLoadFile=\r\n");
+    put(file, old);
+    const QStringList before = entries();
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        const rlimit small{16, 16};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::signal(SIGXFSZ, SIG_DFL);
+        try {
+            files::writeScriptFile(file, scriptOf({row("WAIT", "500"), row("STOP")}), QString(), 2);
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not killed";
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+
+    EXPECT_EQ(entries(), before) << "a killed save left a file behind";
+    EXPECT_EQ(contentOf(file), old);
+}
+
+TEST_F(ScriptFileTest, SaveRemovesOldLeftoversOfKilledSavesOfThatFileOnly)
+{
+    const QString file = path("s.par");
+    put(file, "[1]\r\nCommand=WAIT\r\n");
+    const auto leftover = [&](const char* name, int ageSeconds) {
+        put(path(name), "half a save");
+        QFile aged(path(name));
+        ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    };
+    leftover(".s.par.1x2y3z.tmp", 3600);
+    leftover(".s.par.k9.tmp", 10);             // a save still under way, maybe by another program
+    leftover(".other.par.1x2y3z.tmp", 3600);   // another file's
+    leftover(".s.par.notes.txt", 3600);        // names no save makes
+    leftover(".s.par.with-dash.tmp", 3600);
+    leftover(".s.par..tmp", 3600);
+
+    files::writeScriptFile(file, scriptOf({row("STOP")}), QString(), 1);
+
+    EXPECT_EQ(entries(), (QStringList{".other.par.1x2y3z.tmp", ".s.par..tmp", ".s.par.k9.tmp", ".s.par.notes.txt",
+                                      ".s.par.with-dash.tmp", "s.par"}));
+}
+
+struct HostileFile {
+    const char* title;
+    std::function<void(const QString& path)> make;
+};
+
+void PrintTo(const HostileFile& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+class HostileScriptFile : public ScriptFileTest, public ::testing::WithParamInterface<HostileFile> {};
+
+// Only a regular file of a sane size is read: nothing waits for a writer, nothing reads for ever.
+TEST_P(HostileScriptFile, IsRefusedAtOnceByOpenAndBySave)
+{
+    const QString file = path("hostile.par");
+    GetParam().make(file);
+    try {
+        files::readScriptFile(file);
+        ADD_FAILURE() << "opened";
+    } catch (const platform::EFOpenError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Cannot open file ") + file);
+    }
+    expectUnableToWrite(file, scriptOf({row("STOP")}), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileScriptFile,
+    ::testing::Values(
+        HostileFile{"Pipe", [](const QString& file) { ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0); }},
+        HostileFile{"EndlessDevice",
+                    [](const QString& file) { ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(file).constData()), 0); }},
+        HostileFile{"LargerThanAnyScript",
+                    [](const QString& file) {
+                        QFile huge(file); // sparse: it takes no room on the disk
+                        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+                        ASSERT_TRUE(huge.resize(files::kMaxScriptFileBytes + 1));
+                    }}),
+    [](const ::testing::TestParamInfo<HostileFile>& info) { return std::string(info.param.title); });
+
 TEST_F(ScriptFileTest, SaveIntoAReadOnlyFolderFails)
 {
-    if (runningAsRoot())
-        GTEST_SKIP() << "permissions do not stop root; the other failures cover the path";
+    const UnprivilegedFiles asUser(dir.path());
+    if (!asUser.permissionsApply())
+        GTEST_SKIP() << "root cannot give up its power over file permissions here";
     const QString folder = path("locked");
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString file = folder + QStringLiteral("/script.par");
@@ -357,8 +467,9 @@ TEST_F(ScriptFileTest, SaveIntoAReadOnlyFolderFails)
 
 TEST_F(ScriptFileTest, SaveOverAReadOnlyFileFails)
 {
-    if (runningAsRoot())
-        GTEST_SKIP() << "permissions do not stop root";
+    const UnprivilegedFiles asUser(dir.path());
+    if (!asUser.permissionsApply())
+        GTEST_SKIP() << "root cannot give up its power over file permissions here";
     const QString file = path("readonly.par");
     put(file, "[1]\r\nCommand=STOP\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);

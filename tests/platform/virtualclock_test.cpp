@@ -120,6 +120,19 @@ TEST_F(VirtualClockTest, DelayOutsideTheRangeIsRefusedAndRecorded)
     EXPECT_EQ(clock.setEventCalls()[2].id, shortest);
 }
 
+// An endless run must not grow the record: lptrun runs scripts on this clock for as long as they go.
+TEST_F(VirtualClockTest, RecordOfCallsStopsAtItsBound)
+{
+    std::function<void()> again = [&] { clock.setEvent(1, 1, again, TimerKind::OneShot); };
+    again();
+
+    clock.advance(int64_t(VirtualClock::kRecordedCalls) * 3);
+
+    EXPECT_EQ(clock.setEventCalls().size(), VirtualClock::kRecordedCalls);
+    EXPECT_EQ(clock.setEventCalls().back().atMs, int64_t(VirtualClock::kRecordedCalls) - 1);
+    EXPECT_EQ(clock.pendingEventCount(), 1u);
+}
+
 TEST_F(VirtualClockTest, RefuseHookRefusesOneKind)
 {
     clock.refuse = [](uint32_t, TimerKind kind) { return kind == TimerKind::Periodic; };

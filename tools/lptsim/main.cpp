@@ -28,6 +28,8 @@ void printUsage(std::FILE* to)
                  "  trace               print the port accesses kept (the newest %zu), one a line:\n"
                  "                      <seconds of CLOCK_MONOTONIC> out|in <address> <value>\n"
                  "  trace --clear       empty the trace\n"
+                 "  reset               start the state file afresh: data 0, control 0, every line high,\n"
+                 "                      loopback off, trace empty; refused while a program uses the port\n"
                  "  --help              print this help\n"
                  "\n"
                  "Environment:\n"
@@ -46,6 +48,11 @@ int usageError(const std::string& message)
     return kUsageError;
 }
 
+void report(const inpout::Refusal& refusal)
+{
+    std::fprintf(stderr, "lptsim: %s\nlptsim: fix: %s\n", refusal.reason.c_str(), refusal.fix.c_str());
+}
+
 std::unique_ptr<inpout::SimPort> openPort()
 {
     inpout::Refusal refusal;
@@ -53,8 +60,18 @@ std::unique_ptr<inpout::SimPort> openPort()
     if (const auto path = inpout::simStatePath(refusal))
         port = inpout::SimPort::open(*path, refusal);
     if (!port)
-        std::fprintf(stderr, "lptsim: %s\nlptsim: fix: %s\n", refusal.reason.c_str(), refusal.fix.c_str());
+        report(refusal);
     return port;
+}
+
+int reset()
+{
+    inpout::Refusal refusal;
+    const auto path = inpout::simStatePath(refusal);
+    if (path && inpout::SimPort::reset(*path, refusal))
+        return 0;
+    report(refusal);
+    return kStateError;
 }
 
 void show(inpout::SimPort& port)
@@ -134,6 +151,10 @@ int main(int argc, char** argv)
             port->clearTrace();
         else
             printTrace(*port);
+    } else if (command == "reset") {
+        if (!rest.empty())
+            return usageError("reset takes no arguments");
+        return reset();
     } else {
         return usageError("unknown command \"" + command + "\"");
     }
