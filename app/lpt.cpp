@@ -3,7 +3,7 @@
 
 #include "panel/lamppictures.h"
 #include "panel/lamps.h"
-#include "panel/paintbox.h"
+#include "platform/ui/paintbox.h"
 #include "resources/resources.h"
 #include "script/scripteditor.h"
 #include "platform/messageboxes.h"

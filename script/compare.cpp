@@ -2,7 +2,7 @@
 
 #include "platform/convert.h"
 #include "platform/ui/controls.h"
-#include "script/radiogroup.h"
+#include "platform/ui/radiogroup.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

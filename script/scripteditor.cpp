@@ -1,6 +1,6 @@
 #include "script/scripteditor.h"
 
-#include "panel/paintbox.h"
+#include "platform/ui/paintbox.h"
 #include "script/newrows.h"
 
 #include <QBoxLayout>
