@@ -1,5 +1,6 @@
 // Construction and destruction of the main window, and the handlers of the port panel.
 #include "app/lpt.h"
+#include "app/statustexts.h"
 
 #include "panel/lamppictures.h"
 #include "panel/lamps.h"
@@ -69,8 +70,8 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent) : QMainWindow(p
     lamps->showControlLamps(state.controlValue);
     state.loadedSectionCount = 0;
 
-    setStatusText(0, QStringLiteral("Режим: Ручной"));
-    setStatusText(1, QStringLiteral("Статус: Останов"));
+    setStatusText(0, kManualModeText);
+    setStatusText(1, kStoppedText);
     setStatusText(2, QStringLiteral("Создать"));
     wireEvents();
     createForms();
@@ -227,7 +228,7 @@ void TMainForm::runEnded()
         w->setEnabled(true);
     for (QAction* item : {New1, Open1, Save1, Program1, Hand1})
         item->setEnabled(true);
-    setStatusText(1, QStringLiteral("Статус: Останов"));
+    setStatusText(1, kStoppedText);
 }
 
 void TMainForm::Exit1Click()

@@ -1,6 +1,7 @@
 // The main window's controls, their places and their names.
 #include "platform/ui/latching.h"
 #include "app/lpt.h"
+#include "app/statustexts.h"
 #include "panel/lamps.h"
 #include "platform/ui/paintbox.h"
 #include "platform/ui/font.h"
@@ -327,8 +328,8 @@ void TMainForm::buildStatusBar()
     // The designed widths, widened where this desktop's font needs more for the longest text a panel shows.
     const QFontMetrics metrics(font());
     const std::array<int, 3> widths{
-        std::max(150, metrics.horizontalAdvance(QStringLiteral("Режим: Программирование")) + 10),
-        std::max(120, metrics.horizontalAdvance(QStringLiteral("Статус: Выполнение")) + 10), 250};
+        std::max(150, metrics.horizontalAdvance(kProgrammingModeText) + 10),
+        std::max(120, metrics.horizontalAdvance(kRunningText) + 10), 250};
     for (int i = 0; i < 3; ++i) {
         StatusBar1[i] = new QLabel(bar);
         StatusBar1[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));

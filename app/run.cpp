@@ -1,5 +1,6 @@
 // Running the script: the timed run and the single step.
 #include "app/lpt.h"
+#include "app/statustexts.h"
 
 #include "script/scripteditor.h"
 
@@ -22,7 +23,7 @@ void TMainForm::ButRunClick()
         w->setEnabled(false);
     for (QAction* item : {New1, Open1, Save1, Program1, Hand1})
         item->setEnabled(false);
-    setStatusText(1, QStringLiteral("Статус: Выполнение"));
+    setStatusText(1, kRunningText);
 }
 
 void TMainForm::ButStepClick()
@@ -31,15 +32,15 @@ void TMainForm::ButStepClick()
     if (selected < 0)
         return;
     GroupBox1->selectRow(session_->singleStep(selected));
-    setStatusText(0, QStringLiteral("Режим: Программирование"));
-    setStatusText(1, QStringLiteral("Статус: Останов"));
+    setStatusText(0, kProgrammingModeText);
+    setStatusText(1, kStoppedText);
 }
 
 void TMainForm::ButNewClick()
 {
     GroupBox1->ButNewClick();
-    setStatusText(0, QStringLiteral("Режим: Программирование"));
-    setStatusText(1, QStringLiteral("Статус: Останов"));
+    setStatusText(0, kProgrammingModeText);
+    setStatusText(1, kStoppedText);
     setStatusText(2, QStringLiteral("Создать"));
 }
 

@@ -14,14 +14,13 @@ constexpr uint32_t kMonitorMinimumPeriodMs = 50;
 // Only plain letters count, whatever their case; nothing else folds to them.
 bool isStopWord(const QString& text)
 {
-    static constexpr char16_t kWord[] = u"STOP";
-    if (text.size() != 4)
+    if (text.size() != kStopWord.size())
         return false;
-    for (int i = 0; i < 4; ++i) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         char16_t c = text[i].unicode();
         if (c >= u'a' && c <= u'z')
             c = static_cast<char16_t>(c - u'a' + u'A');
-        if (c != kWord[i])
+        if (c != kStopWord[i].unicode())
             return false;
     }
     return true;
@@ -44,7 +43,7 @@ Interpreter::Command Interpreter::commandOf(const QString& text)
         {QStringLiteral("GET_STAT"), Command::GetStat},   {QStringLiteral("MONITOR"), Command::Monitor},
         {QStringLiteral("WAIT"), Command::Wait},          {QStringLiteral("GOTO"), Command::Goto},
         {QStringLiteral("IF"), Command::If},              {QStringLiteral("DO"), Command::Do},
-        {QStringLiteral("NEXT"), Command::Next},          {QStringLiteral("STOP"), Command::Stop},
+        {QStringLiteral("NEXT"), Command::Next},          {kStopWord, Command::Stop},
     };
     for (const auto& [word, command] : kWords)
         if (text == word)

@@ -4,6 +4,9 @@
 
 enum class Cell { Number, Command, Par1, Par2, Par3, Par4, Comment };
 
+// The command that ends a run, and the IF and MONITOR action of that name.
+inline const QString kStopWord = QStringLiteral("STOP");
+
 // The six cells a row stores; its number is its position.
 struct ScriptRow {
     QString command;

@@ -16,8 +16,6 @@
 
 namespace {
 
-const QString kStopCommand = QStringLiteral("STOP");
-
 // The boxes show a blank cell as it is, but an insertion's echo shows it as empty text.
 QString echoed(const QString& cell)
 {
@@ -258,7 +256,7 @@ void ScriptEditor::ListView1SelectItem(int row, bool selected)
         host_.setStopPressed(false);
         showRow(row);
         // A STOP row may be neither overwritten nor deleted; only the exact word counts.
-        const bool changeable = Edit5->text() != kStopCommand;
+        const bool changeable = Edit5->text() != kStopWord;
         Edit5->setEnabled(changeable);
         ButDelete->setEnabled(changeable);
         ButEnter->setEnabled(changeable);
