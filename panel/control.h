@@ -22,5 +22,5 @@ public:
     QCheckBox* CheckBox4 = nullptr; // STROBE, bit 0
 
 private:
-    MainState& state;
+    MainState& state_;
 };

@@ -30,7 +30,7 @@ bool isShiftEnter(const QKeyEvent* key)
 } // namespace
 
 DataByteForm::DataByteForm(MainState& state, const Layout& layout, QWidget* parent)
-    : platform::Form(parent), state(state)
+    : platform::Form(parent), state_(state)
 {
     GroupBox1 = platform::makeGroupBox("GroupBox1", layout.caption, QRect(0, 0, layout.width, 65), this);
     Edit1 = platform::makeEdit("Edit1", QRect(16, 34, layout.editWidth, 21), GroupBox1);
@@ -110,14 +110,14 @@ void DataByteForm::setBoxesFromNumber(int32_t n)
 
 void DataByteForm::showDataValue()
 {
-    Edit1->setText(QString::number(state.dataValue));
-    setBoxesFromNumber(state.dataValue);
+    Edit1->setText(QString::number(state_.dataValue));
+    setBoxesFromNumber(state_.dataValue);
 }
 
 void DataByteForm::storeDataValue()
 {
     clampFieldTo255();
-    state.dataValue = static_cast<uint8_t>(platform::StrToInt(Edit1->text()));
+    state_.dataValue = static_cast<uint8_t>(platform::StrToInt(Edit1->text()));
 }
 
 void DataByteForm::clampFieldTo255()

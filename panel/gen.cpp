@@ -34,7 +34,7 @@ uint8_t byteFromBoxes(const std::array<QCheckBox*, 8>& boxes)
 
 } // namespace
 
-TFormGenConf::TFormGenConf(MainState& state, QWidget* parent) : platform::Form(parent), state(state)
+TFormGenConf::TFormGenConf(MainState& state, QWidget* parent) : platform::Form(parent), state_(state)
 {
     setObjectName(QStringLiteral("FormGenConf"));
     setWindowTitle(QStringLiteral("Установки генерации"));
@@ -86,16 +86,16 @@ TFormGenConf::TFormGenConf(MainState& state, QWidget* parent) : platform::Form(p
 
 void TFormGenConf::FormShow()
 {
-    Edit1->setText(QString::number(state.genHighMs));
-    Edit2->setText(QString::number(state.genLowMs));
-    checkFromByte(valueBoxes_, state.genValue);
-    checkFromByte(toggleBoxes_, state.genToggleMask);
+    Edit1->setText(QString::number(state_.genHighMs));
+    Edit2->setText(QString::number(state_.genLowMs));
+    checkFromByte(valueBoxes_, state_.genValue);
+    checkFromByte(toggleBoxes_, state_.genToggleMask);
 }
 
 void TFormGenConf::BitBtn1Click()
 {
-    state.genValue = byteFromBoxes(valueBoxes_);
-    state.genToggleMask = byteFromBoxes(toggleBoxes_);
-    state.genHighMs = platform::StrToIntDef(Edit1->text(), 500);
-    state.genLowMs = platform::StrToIntDef(Edit2->text(), 250);
+    state_.genValue = byteFromBoxes(valueBoxes_);
+    state_.genToggleMask = byteFromBoxes(toggleBoxes_);
+    state_.genHighMs = platform::StrToIntDef(Edit1->text(), 500);
+    state_.genLowMs = platform::StrToIntDef(Edit2->text(), 250);
 }

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-TFormStatus::TFormStatus(MainState& state, QWidget* parent) : platform::Form(parent), state(state)
+TFormStatus::TFormStatus(MainState& state, QWidget* parent) : platform::Form(parent), state_(state)
 {
     setObjectName(QStringLiteral("FormStatus"));
     setWindowTitle(QStringLiteral("Входные сигналы"));
@@ -35,8 +35,8 @@ TFormStatus::TFormStatus(MainState& state, QWidget* parent) : platform::Form(par
 void TFormStatus::FormShow()
 {
     for (size_t i = 0; i < lineBoxes_.size(); ++i)
-        lineBoxes_[i]->setChecked(state.monitorMask & (1u << (4 - i)));
-    Edit1->setText(QString::number(state.monitorPeriodMs));
+        lineBoxes_[i]->setChecked(state_.monitorMask & (1u << (4 - i)));
+    Edit1->setText(QString::number(state_.monitorPeriodMs));
 }
 
 void TFormStatus::BitBtn1Click()
@@ -45,6 +45,6 @@ void TFormStatus::BitBtn1Click()
     for (size_t i = 0; i < lineBoxes_.size(); ++i)
         if (lineBoxes_[i]->isChecked())
             mask |= static_cast<uint8_t>(1u << (4 - i));
-    state.monitorMask = mask;
-    state.monitorPeriodMs = static_cast<uint32_t>(platform::StrToIntDef(Edit1->text(), 50));
+    state_.monitorMask = mask;
+    state_.monitorPeriodMs = static_cast<uint32_t>(platform::StrToIntDef(Edit1->text(), 50));
 }
