@@ -1,5 +1,6 @@
 #include "panel/databyteform.h"
 
+#include "panel/bitboxes.h"
 #include "platform/ui/controls.h"
 #include "platform/convert.h"
 #include "platform/ui/application.h"
@@ -103,8 +104,7 @@ void DataByteForm::setBoxesFromNumber(int32_t n)
     // A text just put into Edit1 is painted before the boxes change.
     QCoreApplication::processEvents();
     updatingBoxes = true;
-    for (int bit = 0; bit < 8; ++bit)
-        bitBoxes_[bit]->setChecked((n >> bit) & 1);
+    showBits(bitBoxes_, kBitsLowFirst, static_cast<uint8_t>(n));
     updatingBoxes = false;
 }
 

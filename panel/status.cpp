@@ -1,5 +1,6 @@
 #include "panel/status.h"
 
+#include "panel/bitboxes.h"
 #include "platform/ui/controls.h"
 #include "platform/convert.h"
 
@@ -7,6 +8,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+
+namespace {
+
+// The status image bits of the boxes, in their order.
+constexpr std::array<uint8_t, 5> kLineBits{kBusy, kAck, kPe, kSlct, kError};
+
+} // namespace
 
 TFormStatus::TFormStatus(MainState& state, QWidget* parent) : platform::Form(parent), state_(state)
 {
@@ -34,17 +42,12 @@ TFormStatus::TFormStatus(MainState& state, QWidget* parent) : platform::Form(par
 
 void TFormStatus::FormShow()
 {
-    for (size_t i = 0; i < lineBoxes_.size(); ++i)
-        lineBoxes_[i]->setChecked(state_.monitorMask & (1u << (4 - i)));
+    showBits(lineBoxes_, kLineBits, state_.monitorMask);
     Edit1->setText(QString::number(state_.monitorPeriodMs));
 }
 
 void TFormStatus::BitBtn1Click()
 {
-    uint8_t mask = 0;
-    for (size_t i = 0; i < lineBoxes_.size(); ++i)
-        if (lineBoxes_[i]->isChecked())
-            mask |= static_cast<uint8_t>(1u << (4 - i));
-    state_.monitorMask = mask;
+    state_.monitorMask = bitsOf(lineBoxes_, kLineBits);
     state_.monitorPeriodMs = static_cast<uint32_t>(platform::StrToIntDef(Edit1->text(), 50));
 }

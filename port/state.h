@@ -1,5 +1,7 @@
 #pragma once
 // Everything the main window holds while the program runs; nothing of it is stored between runs.
+#include "port/registers.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -62,19 +64,19 @@ struct MainState {
     uint32_t helpExitCode = 0;
 };
 
-// Control-line weights of the send dialog's box order (SLCTN IN, INIT, AUTO FD, STROBE).
-inline constexpr std::array<uint8_t, 4> kSendBoxWeights{8, 4, 2, 1};
+// Control-line bits in the order the dialogs show their boxes (SLCTN IN, INIT, AUTO FD, STROBE).
+inline constexpr std::array<uint8_t, 4> kControlBoxBits{kSlctnIn, kInit, kAutoFd, kStrobe};
 
 // before = the start row's lines; after = before with every flip-row line toggled.
 inline void deriveSendControl(MainState& state)
 {
     uint8_t before = 0;
     uint8_t flips = 0;
-    for (size_t i = 0; i < kSendBoxWeights.size(); ++i) {
+    for (size_t i = 0; i < kControlBoxBits.size(); ++i) {
         if (state.sendStartBoxes[i])
-            before |= kSendBoxWeights[i];
+            before |= kControlBoxBits[i];
         if (state.sendFlipBoxes[i])
-            flips |= kSendBoxWeights[i];
+            flips |= kControlBoxBits[i];
     }
     state.sendControlBefore = before;
     state.sendControlAfter = before ^ flips;
