@@ -42,8 +42,6 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent) : QMainWindow(p
 {
     initResources();
     buildWindow();
-    state.exeDirectory.clear();
-    state.helpCommandLine.clear();
 
     const auto loaded = platform_.loadDriver(driver_);
     if (loaded != InpoutLibrary::LoadResult::Loaded) {
@@ -58,8 +56,8 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent) : QMainWindow(p
         *driver_, SessionTimers{platform_.timers, platform_.windowTimers, platform_.sleeper}, GroupBox1->table(),
         *lamps, state, *this);
 
-    state.exeDirectory = directoryOf(platform_.executablePath);
-    state.helpCommandLine = " " + state.exeDirectory + "help.chm";
+    helpViewer.exeDirectory = directoryOf(platform_.executablePath);
+    helpViewer.commandLine = " " + helpViewer.exeDirectory + "help.chm";
 
     lamps->drawFirstPictures();
     drawModeLamps(false);

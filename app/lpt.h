@@ -1,5 +1,6 @@
 #pragma once
 // The main window: owns all run-time state, builds the controls and wires their events to the handlers.
+#include "app/helpviewer.h"
 #include "platform/processes.h"
 #include "platform/timers.h"
 #include "port/inpout.h"
@@ -54,6 +55,7 @@ public:
     ~TMainForm() override;
 
     MainState state;
+    HelpViewerState helpViewer;
     // False when the port driver could not be loaded; the window then holds nothing else.
     bool driverLoaded() const { return driver_ != nullptr; }
 

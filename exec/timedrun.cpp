@@ -39,7 +39,6 @@ void TimedRun::timedStep()
         host_.endRun(); // past the last row: a script needs no final STOP
         return;
     }
-    cancelStep();
     arm(*delay);
 }
 

@@ -3,15 +3,8 @@
 #include "port/registers.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string>
-
-struct HelpProcess {
-    int processHandle = 0;
-    int threadHandle = 0;
-    int processId = 0;
-    int threadId = 0;
-};
 
 struct MainState {
     // Register images.
@@ -56,12 +49,6 @@ struct MainState {
     uint8_t ifActionGoto = 0;
     int32_t ifGotoTarget = 1;
     uint8_t ifMask = 0;
-
-    // Help viewer.
-    std::string exeDirectory;
-    std::string helpCommandLine;
-    HelpProcess helpProcess;
-    uint32_t helpExitCode = 0;
 };
 
 // Control-line bits in the order the dialogs show their boxes (SLCTN IN, INIT, AUTO FD, STROBE).
