@@ -1,5 +1,6 @@
 // Script files and the circuit picture.
 #include "app/lpt.h"
+#include "app/statustexts.h"
 
 #include "files/picture.h"
 #include "files/scriptfile.h"
@@ -17,8 +18,8 @@ namespace {
 
 void setStatusForFile(const std::array<QLabel*, 3>& panels, const QString& path)
 {
-    panels[0]->setText(QStringLiteral("Режим: Программирование"));
-    panels[1]->setText(QStringLiteral("Статус: Останов"));
+    panels[0]->setText(kProgrammingModeText);
+    panels[1]->setText(kStoppedText);
     panels[2]->setText(path);
 }
 

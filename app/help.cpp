@@ -6,27 +6,27 @@
 void TMainForm::Content1Click()
 {
     const QString viewer = platform_.processes.windowsDirectory() + QStringLiteral("/xchm");
-    platform::ProcessInformation info;
-    if (!platform_.processes.createProcess(viewer, QString::fromStdString(state.helpCommandLine), info)) {
+    platform::ProcessInformation started;
+    if (!platform_.processes.createProcess(viewer, QString::fromStdString(helpViewer.commandLine), started)) {
         platform::messageBoxes().show(QStringLiteral("Справка доступна, при запуске программы по ОС, начиная с Win98"),
                                       platform::applicationTitle(), platform::MessageIcon::Information);
         return;
     }
-    state.helpProcess = HelpProcess{info.processHandle, info.threadHandle, info.processId, info.threadId};
-    state.helpExitCode = platform::STILL_ACTIVE;
+    helpViewer.process = started;
+    helpViewer.exitCode = platform::STILL_ACTIVE;
 }
 
 void TMainForm::closeHelpViewer()
 {
-    if (state.helpProcess.processId == 0)
+    if (helpViewer.process.processId == 0)
         return;
     // Only a viewer known to be ours and still running is ended: a stale id must never hit another process.
     uint32_t exitCode = 0;
-    if (!platform_.processes.getExitCodeProcess(state.helpProcess.processId, exitCode))
+    if (!platform_.processes.getExitCodeProcess(helpViewer.process.processId, exitCode))
         return;
-    state.helpExitCode = exitCode;
-    if (state.helpExitCode == platform::STILL_ACTIVE) {
-        platform_.processes.terminateProcess(state.helpProcess.processId, 0);
-        state.helpProcess = HelpProcess{};
+    helpViewer.exitCode = exitCode;
+    if (helpViewer.exitCode == platform::STILL_ACTIVE) {
+        platform_.processes.terminateProcess(helpViewer.process.processId, 0);
+        helpViewer.process = platform::ProcessInformation{};
     }
 }

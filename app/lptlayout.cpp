@@ -1,9 +1,11 @@
 // The main window's controls, their places and their names.
-#include "app/latching.h"
+#include "platform/ui/latching.h"
 #include "app/lpt.h"
+#include "app/statustexts.h"
 #include "panel/lamps.h"
-#include "panel/paintbox.h"
+#include "platform/ui/paintbox.h"
 #include "platform/ui/font.h"
+#include "platform/ui/windowcontrols.h"
 #include "script/commandreference.h"
 #include "script/scripteditor.h"
 
@@ -25,49 +27,12 @@
 
 namespace {
 
-QIcon iconFor(const QString& name)
-{
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
-}
-
-QToolButton* makeButton(const QString& name, const QString& hint, QWidget* parent, QSize size = {},
-                        const QString& icon = {})
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setIcon(iconFor(icon.isEmpty() ? name : icon));
-    button->setIconSize(QSize(16, 16));
-    button->setAutoRaise(true);
-    if (size.isValid())
-        button->setFixedSize(size);
-    return button;
-}
-
-QFrame* makePanel(const QString& name, QWidget* parent, QFrame::Shadow shadow = QFrame::Plain)
-{
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(name);
-    panel->setFrameShape(shadow == QFrame::Plain ? QFrame::NoFrame : QFrame::Panel);
-    panel->setFrameShadow(shadow);
-    return panel;
-}
-
-QGroupBox* makeGroup(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* group = new QGroupBox(caption, parent);
-    group->setObjectName(name);
-    return group;
-}
-
-QAction* makeAction(const QString& name, const QString& text, QObject* parent, const QString& icon = {})
-{
-    auto* action = new QAction(text, parent);
-    action->setObjectName(name);
-    if (!icon.isEmpty())
-        action->setIcon(iconFor(icon));
-    return action;
-}
+using platform::iconFor;
+using platform::makeAction;
+using platform::makeButton;
+using platform::makeGroup;
+using platform::makePanel;
+using platform::tightGrid;
 
 // One row of a panel group: the action button and its "Настроить" button beside it.
 void addButtonRow(QGridLayout* grid, int row, QToolButton* action, QToolButton* configure)
@@ -75,16 +40,6 @@ void addButtonRow(QGridLayout* grid, int row, QToolButton* action, QToolButton* 
     grid->addWidget(action, row, 0);
     if (configure)
         grid->addWidget(configure, row, 1);
-}
-
-QGridLayout* tightGrid(QWidget* owner)
-{
-    auto* grid = new QGridLayout(owner);
-    grid->setContentsMargins(3, 2, 3, 2);
-    grid->setHorizontalSpacing(1);
-    grid->setVerticalSpacing(1);
-    grid->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    return grid;
 }
 
 const QString kConfigure = QStringLiteral("Настроить");
@@ -373,8 +328,8 @@ void TMainForm::buildStatusBar()
     // The designed widths, widened where this desktop's font needs more for the longest text a panel shows.
     const QFontMetrics metrics(font());
     const std::array<int, 3> widths{
-        std::max(150, metrics.horizontalAdvance(QStringLiteral("Режим: Программирование")) + 10),
-        std::max(120, metrics.horizontalAdvance(QStringLiteral("Статус: Выполнение")) + 10), 250};
+        std::max(150, metrics.horizontalAdvance(kProgrammingModeText) + 10),
+        std::max(120, metrics.horizontalAdvance(kRunningText) + 10), 250};
     for (int i = 0; i < 3; ++i) {
         StatusBar1[i] = new QLabel(bar);
         StatusBar1[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));

@@ -1,5 +1,6 @@
 // Switching between manual and programming mode.
 #include "app/lpt.h"
+#include "app/statustexts.h"
 
 #include "script/scripteditor.h"
 
@@ -13,8 +14,8 @@ void TMainForm::enterProgrammingMode()
     ButTrigger->setChecked(true);
     Program1->setChecked(true);
     Hand1->setChecked(false);
-    generator_->stopGenerator();
-    monitor_->stopMonitor();
+    generator().stopGenerator();
+    monitor().stopMonitor();
     SpeedGen->setChecked(false);
     SpeedMonitoring->setChecked(false);
     GroupBox1->setEnabled(true);
@@ -28,8 +29,8 @@ void TMainForm::enterProgrammingMode()
     GroupMisc->setEnabled(true);
     if (GroupBox1->table().rowCount() > 0)
         GroupBox1->selectLastRow();
-    setStatusText(0, QStringLiteral("Режим: Программирование"));
-    setStatusText(1, QStringLiteral("Статус: Останов"));
+    setStatusText(0, kProgrammingModeText);
+    setStatusText(1, kStoppedText);
 }
 
 void TMainForm::enterManualMode()
@@ -46,8 +47,8 @@ void TMainForm::enterManualMode()
     Run1->setEnabled(false);
     GroupMisc->setEnabled(false);
     setStepEnabled(false);
-    setStatusText(0, QStringLiteral("Режим: Ручной"));
-    setStatusText(1, QStringLiteral("Статус: Останов"));
+    setStatusText(0, kManualModeText);
+    setStatusText(1, kStoppedText);
 }
 
 void TMainForm::ButTriggerClick()

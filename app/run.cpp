@@ -1,5 +1,6 @@
 // Running the script: the timed run and the single step.
 #include "app/lpt.h"
+#include "app/statustexts.h"
 
 #include "script/scripteditor.h"
 
@@ -11,10 +12,8 @@
 
 void TMainForm::ButRunClick()
 {
-    if (!timedRun_->takeRowCount()) {
-        ButStopClick();
+    if (!session_->startRun())
         return;
-    }
     setStepEnabled(false);
     ButRun->setChecked(true);
     for (QGroupBox* group : {GroupData, GroupControl, GroupStatus, GroupMisc})
@@ -24,8 +23,7 @@ void TMainForm::ButRunClick()
         w->setEnabled(false);
     for (QAction* item : {New1, Open1, Save1, Program1, Hand1})
         item->setEnabled(false);
-    setStatusText(1, QStringLiteral("Статус: Выполнение"));
-    timedRun_->start();
+    setStatusText(1, kRunningText);
 }
 
 void TMainForm::ButStepClick()
@@ -33,16 +31,16 @@ void TMainForm::ButStepClick()
     const int selected = GroupBox1->selectedRow();
     if (selected < 0)
         return;
-    GroupBox1->selectRow(interpreter_->singleStep(selected));
-    setStatusText(0, QStringLiteral("Режим: Программирование"));
-    setStatusText(1, QStringLiteral("Статус: Останов"));
+    GroupBox1->selectRow(session_->singleStep(selected));
+    setStatusText(0, kProgrammingModeText);
+    setStatusText(1, kStoppedText);
 }
 
 void TMainForm::ButNewClick()
 {
     GroupBox1->ButNewClick();
-    setStatusText(0, QStringLiteral("Режим: Программирование"));
-    setStatusText(1, QStringLiteral("Статус: Останов"));
+    setStatusText(0, kProgrammingModeText);
+    setStatusText(1, kStoppedText);
     setStatusText(2, QStringLiteral("Создать"));
 }
 

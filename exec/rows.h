@@ -2,7 +2,13 @@
 // The script table as the interpreter, the file writer and the runner see it: text cells by position.
 #include <QString>
 
+#include <concepts>
+#include <type_traits>
+
 enum class Cell { Number, Command, Par1, Par2, Par3, Par4, Comment };
+
+// The command that ends a run, and the IF and MONITOR action of that name.
+inline const QString kStopWord = QStringLiteral("STOP");
 
 // The six cells a row stores; its number is its position.
 struct ScriptRow {
@@ -15,6 +21,31 @@ struct ScriptRow {
 
     bool operator==(const ScriptRow&) const = default;
 };
+
+// Where the row keeps the cell; nowhere for the number, which is the row's position.
+template <typename Row>
+    requires std::same_as<std::remove_const_t<Row>, ScriptRow>
+auto storedCell(Row& row, Cell which) -> decltype(&row.command)
+{
+    switch (which) {
+    case Cell::Command: return &row.command;
+    case Cell::Par1: return &row.par1;
+    case Cell::Par2: return &row.par2;
+    case Cell::Par3: return &row.par3;
+    case Cell::Par4: return &row.par4;
+    case Cell::Comment: return &row.comment;
+    case Cell::Number: break;
+    }
+    return nullptr;
+}
+
+// A cell of the row at position (counted from 0): its number counts from 1, the other cells are stored.
+inline QString cellOf(const ScriptRow& row, int position, Cell which)
+{
+    if (which == Cell::Number)
+        return QString::number(position + 1);
+    return *storedCell(row, which);
+}
 
 class ScriptRows {
 public:

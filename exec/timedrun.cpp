@@ -28,13 +28,17 @@ void TimedRun::timedStep()
 {
     stepTimer = 0; // this one-shot has fired
     const std::optional<int32_t> delay = interpreter_.executeRow(true);
-    if (host_.stopPressed() || !delay)
-        return; // the row ended the run, or it was stopped otherwise
-    if (state_.currentRow >= state_.runRowCount) {
-        host_.ButStopClick(); // past the last row: a script needs no final STOP
+    // The run is ended last of all, with nothing of this step left to do.
+    if (!delay) {
+        host_.endRun(); // the row ended the run
         return;
     }
-    cancelStep();
+    if (host_.stopPressed())
+        return; // stopped otherwise while the row ran
+    if (state_.currentRow >= state_.runRowCount) {
+        host_.endRun(); // past the last row: a script needs no final STOP
+        return;
+    }
     arm(*delay);
 }
 

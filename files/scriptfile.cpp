@@ -34,17 +34,7 @@ std::optional<QString> OpenedScript::pictureToShow() const
 
 QString OpenedScript::cell(int row, Cell which) const
 {
-    const ScriptRow& cells = rows[size_t(row)];
-    switch (which) {
-    case Cell::Number: return QString::number(row + 1);
-    case Cell::Command: return cells.command;
-    case Cell::Par1: return cells.par1;
-    case Cell::Par2: return cells.par2;
-    case Cell::Par3: return cells.par3;
-    case Cell::Par4: return cells.par4;
-    case Cell::Comment: return cells.comment;
-    }
-    return {};
+    return cellOf(rows[size_t(row)], row, which);
 }
 
 OpenedScript readScriptFile(const QString& path)

@@ -1,11 +1,12 @@
 #include "panel/control.h"
 
+#include "panel/bitboxes.h"
 #include "platform/ui/controls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 
-TFormSetControl::TFormSetControl(MainState& state, QWidget* parent) : platform::Form(parent), state(state)
+TFormSetControl::TFormSetControl(MainState& state, QWidget* parent) : platform::Form(parent), state_(state)
 {
     setObjectName(QStringLiteral("FormSetControl"));
     setWindowTitle(QStringLiteral("Установка управляющих сигналов"));
@@ -23,14 +24,10 @@ TFormSetControl::TFormSetControl(MainState& state, QWidget* parent) : platform::
 
 void TFormSetControl::FormShow()
 {
-    CheckBox1->setChecked(state.controlValue & 8);
-    CheckBox2->setChecked(state.controlValue & 4);
-    CheckBox3->setChecked(state.controlValue & 2);
-    CheckBox4->setChecked(state.controlValue & 1);
+    showBits(lineBoxes(), kControlBoxBits, state_.controlValue);
 }
 
 void TFormSetControl::BitBtn1Click()
 {
-    state.controlValue = static_cast<uint8_t>((CheckBox1->isChecked() ? 8 : 0) + (CheckBox2->isChecked() ? 4 : 0) +
-                                              (CheckBox3->isChecked() ? 2 : 0) + (CheckBox4->isChecked() ? 1 : 0));
+    state_.controlValue = bitsOf(lineBoxes(), kControlBoxBits);
 }

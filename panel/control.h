@@ -3,6 +3,8 @@
 #include "platform/ui/form.h"
 #include "port/state.h"
 
+#include <array>
+
 class QCheckBox;
 class QGroupBox;
 
@@ -22,5 +24,7 @@ public:
     QCheckBox* CheckBox4 = nullptr; // STROBE, bit 0
 
 private:
-    MainState& state;
+    std::array<QCheckBox*, 4> lineBoxes() const { return {CheckBox1, CheckBox2, CheckBox3, CheckBox4}; }
+
+    MainState& state_;
 };

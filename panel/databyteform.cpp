@@ -1,5 +1,6 @@
 #include "panel/databyteform.h"
 
+#include "panel/bitboxes.h"
 #include "platform/ui/controls.h"
 #include "platform/convert.h"
 #include "platform/ui/application.h"
@@ -30,7 +31,7 @@ bool isShiftEnter(const QKeyEvent* key)
 } // namespace
 
 DataByteForm::DataByteForm(MainState& state, const Layout& layout, QWidget* parent)
-    : platform::Form(parent), state(state)
+    : platform::Form(parent), state_(state)
 {
     GroupBox1 = platform::makeGroupBox("GroupBox1", layout.caption, QRect(0, 0, layout.width, 65), this);
     Edit1 = platform::makeEdit("Edit1", QRect(16, 34, layout.editWidth, 21), GroupBox1);
@@ -103,21 +104,20 @@ void DataByteForm::setBoxesFromNumber(int32_t n)
     // A text just put into Edit1 is painted before the boxes change.
     QCoreApplication::processEvents();
     updatingBoxes = true;
-    for (int bit = 0; bit < 8; ++bit)
-        bitBoxes_[bit]->setChecked((n >> bit) & 1);
+    showBits(bitBoxes_, kBitsLowFirst, static_cast<uint8_t>(n));
     updatingBoxes = false;
 }
 
 void DataByteForm::showDataValue()
 {
-    Edit1->setText(QString::number(state.dataValue));
-    setBoxesFromNumber(state.dataValue);
+    Edit1->setText(QString::number(state_.dataValue));
+    setBoxesFromNumber(state_.dataValue);
 }
 
 void DataByteForm::storeDataValue()
 {
     clampFieldTo255();
-    state.dataValue = static_cast<uint8_t>(platform::StrToInt(Edit1->text()));
+    state_.dataValue = static_cast<uint8_t>(platform::StrToInt(Edit1->text()));
 }
 
 void DataByteForm::clampFieldTo255()

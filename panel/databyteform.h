@@ -71,7 +71,7 @@ protected:
     // dataValue := the number in Edit1, clamped to 255 in the field first; throws when it does not convert.
     void storeDataValue();
 
-    MainState& state;
+    MainState& state_;
     // True while the dialog itself sets the boxes, so their handlers stay quiet.
     bool updatingBoxes = false;
 

@@ -1,5 +1,6 @@
 #include "panel/gen.h"
 
+#include "panel/bitboxes.h"
 #include "platform/ui/controls.h"
 #include "panel/signalpictures.h"
 #include "platform/convert.h"
@@ -16,25 +17,9 @@ namespace {
 constexpr std::array<int, 8> kLabelX{75, 103, 132, 159, 187, 215, 243, 271};
 constexpr std::array<int, 8> kBoxX{72, 100, 128, 156, 184, 212, 240, 268};
 
-// Boxes run from bit 7 at the left to bit 0 at the right.
-void checkFromByte(const std::array<QCheckBox*, 8>& boxes, uint8_t value)
-{
-    for (int column = 0; column < 8; ++column)
-        boxes[column]->setChecked(value & (1u << (7 - column)));
-}
-
-uint8_t byteFromBoxes(const std::array<QCheckBox*, 8>& boxes)
-{
-    uint8_t value = 0;
-    for (int column = 0; column < 8; ++column)
-        if (boxes[column]->isChecked())
-            value |= static_cast<uint8_t>(1u << (7 - column));
-    return value;
-}
-
 } // namespace
 
-TFormGenConf::TFormGenConf(MainState& state, QWidget* parent) : platform::Form(parent), state(state)
+TFormGenConf::TFormGenConf(MainState& state, QWidget* parent) : platform::Form(parent), state_(state)
 {
     setObjectName(QStringLiteral("FormGenConf"));
     setWindowTitle(QStringLiteral("Установки генерации"));
@@ -86,16 +71,16 @@ TFormGenConf::TFormGenConf(MainState& state, QWidget* parent) : platform::Form(p
 
 void TFormGenConf::FormShow()
 {
-    Edit1->setText(QString::number(state.genHighMs));
-    Edit2->setText(QString::number(state.genLowMs));
-    checkFromByte(valueBoxes_, state.genValue);
-    checkFromByte(toggleBoxes_, state.genToggleMask);
+    Edit1->setText(QString::number(state_.genHighMs));
+    Edit2->setText(QString::number(state_.genLowMs));
+    showBits(valueBoxes_, kBitsHighFirst, state_.genValue);
+    showBits(toggleBoxes_, kBitsHighFirst, state_.genToggleMask);
 }
 
 void TFormGenConf::BitBtn1Click()
 {
-    state.genValue = byteFromBoxes(valueBoxes_);
-    state.genToggleMask = byteFromBoxes(toggleBoxes_);
-    state.genHighMs = platform::StrToIntDef(Edit1->text(), 500);
-    state.genLowMs = platform::StrToIntDef(Edit2->text(), 250);
+    state_.genValue = bitsOf(valueBoxes_, kBitsHighFirst);
+    state_.genToggleMask = bitsOf(toggleBoxes_, kBitsHighFirst);
+    state_.genHighMs = platform::StrToIntDef(Edit1->text(), 500);
+    state_.genLowMs = platform::StrToIntDef(Edit2->text(), 250);
 }

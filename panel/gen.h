@@ -59,7 +59,7 @@ public:
     QLabel* Label2 = nullptr;       // "мсек"
 
 private:
-    MainState& state;
+    MainState& state_;
     // Bit 7 first.
     std::array<QCheckBox*, 8> valueBoxes_{};
     std::array<QCheckBox*, 8> toggleBoxes_{};

@@ -1,7 +1,7 @@
 #pragma once
 // The seventeen lamps of the preview: data, control and status strips. Data and control lamps are also
 // switches: a click flips that one line and writes the register at once.
-#include "panel/paintbox.h"
+#include "platform/ui/paintbox.h"
 #include "port/driver.h"
 #include "port/lampsink.h"
 #include "port/state.h"

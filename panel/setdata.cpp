@@ -97,8 +97,8 @@ TFormSetData::TFormSetData(MainState& state, QWidget* parent) : DataByteForm(sta
 void TFormSetData::FormShow()
 {
     for (size_t column = 0; column < 4; ++column) {
-        startBoxes_[column]->setChecked(state.sendStartBoxes[column]);
-        flipBoxes_[column]->setChecked(state.sendFlipBoxes[column]);
+        startBoxes_[column]->setChecked(state_.sendStartBoxes[column]);
+        flipBoxes_[column]->setChecked(state_.sendFlipBoxes[column]);
     }
     showDataValue();
     for (int column = 0; column < 4; ++column)
@@ -108,12 +108,12 @@ void TFormSetData::FormShow()
 void TFormSetData::BitBtn1Click()
 {
     for (size_t column = 0; column < 4; ++column) {
-        state.sendStartBoxes[column] = startBoxes_[column]->isChecked();
-        state.sendFlipBoxes[column] = flipBoxes_[column]->isChecked();
+        state_.sendStartBoxes[column] = startBoxes_[column]->isChecked();
+        state_.sendFlipBoxes[column] = flipBoxes_[column]->isChecked();
     }
     // A field that does not convert stops here: the boxes are kept, the bytes are not.
     storeDataValue();
-    deriveSendControl(state);
+    deriveSendControl(state_);
 }
 
 void TFormSetData::CheckBox5Click() { drawColumnLamp(0); }

@@ -2,7 +2,7 @@
 // "Шины данных и управления": the data byte and the control lines' levels before and after a send pulse.
 // Each control line has a level box (first row), a flip box (second row) and a lamp showing the edge.
 #include "panel/databyteform.h"
-#include "panel/paintbox.h"
+#include "platform/ui/paintbox.h"
 
 #include <QPixmap>
 #include <array>

@@ -1,5 +1,6 @@
 #include "panel/status.h"
 
+#include "panel/bitboxes.h"
 #include "platform/ui/controls.h"
 #include "platform/convert.h"
 
@@ -8,7 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 
-TFormStatus::TFormStatus(MainState& state, QWidget* parent) : platform::Form(parent), state(state)
+namespace {
+
+// The status image bits of the boxes, in their order.
+constexpr std::array<uint8_t, 5> kLineBits{kBusy, kAck, kPe, kSlct, kError};
+
+} // namespace
+
+TFormStatus::TFormStatus(MainState& state, QWidget* parent) : platform::Form(parent), state_(state)
 {
     setObjectName(QStringLiteral("FormStatus"));
     setWindowTitle(QStringLiteral("Входные сигналы"));
@@ -34,17 +42,12 @@ TFormStatus::TFormStatus(MainState& state, QWidget* parent) : platform::Form(par
 
 void TFormStatus::FormShow()
 {
-    for (size_t i = 0; i < lineBoxes_.size(); ++i)
-        lineBoxes_[i]->setChecked(state.monitorMask & (1u << (4 - i)));
-    Edit1->setText(QString::number(state.monitorPeriodMs));
+    showBits(lineBoxes_, kLineBits, state_.monitorMask);
+    Edit1->setText(QString::number(state_.monitorPeriodMs));
 }
 
 void TFormStatus::BitBtn1Click()
 {
-    uint8_t mask = 0;
-    for (size_t i = 0; i < lineBoxes_.size(); ++i)
-        if (lineBoxes_[i]->isChecked())
-            mask |= static_cast<uint8_t>(1u << (4 - i));
-    state.monitorMask = mask;
-    state.monitorPeriodMs = static_cast<uint32_t>(platform::StrToIntDef(Edit1->text(), 50));
+    state_.monitorMask = bitsOf(lineBoxes_, kLineBits);
+    state_.monitorPeriodMs = static_cast<uint32_t>(platform::StrToIntDef(Edit1->text(), 50));
 }

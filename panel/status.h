@@ -30,7 +30,7 @@ public:
     QLabel* Label1 = nullptr;       // "мсек"
 
 private:
-    MainState& state;
+    MainState& state_;
     // BUSY first, so box i stands for status image bit 4 - i.
     std::array<QCheckBox*, 5> lineBoxes_{};
 };

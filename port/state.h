@@ -1,15 +1,10 @@
 #pragma once
 // Everything the main window holds while the program runs; nothing of it is stored between runs.
-#include <array>
-#include <cstdint>
-#include <string>
+#include "port/registers.h"
 
-struct HelpProcess {
-    int processHandle = 0;
-    int threadHandle = 0;
-    int processId = 0;
-    int threadId = 0;
-};
+#include <array>
+#include <cstddef>
+#include <cstdint>
 
 struct MainState {
     // Register images.
@@ -54,27 +49,21 @@ struct MainState {
     uint8_t ifActionGoto = 0;
     int32_t ifGotoTarget = 1;
     uint8_t ifMask = 0;
-
-    // Help viewer.
-    std::string exeDirectory;
-    std::string helpCommandLine;
-    HelpProcess helpProcess;
-    uint32_t helpExitCode = 0;
 };
 
-// Control-line weights of the send dialog's box order (SLCTN IN, INIT, AUTO FD, STROBE).
-inline constexpr std::array<uint8_t, 4> kSendBoxWeights{8, 4, 2, 1};
+// Control-line bits in the order the dialogs show their boxes (SLCTN IN, INIT, AUTO FD, STROBE).
+inline constexpr std::array<uint8_t, 4> kControlBoxBits{kSlctnIn, kInit, kAutoFd, kStrobe};
 
 // before = the start row's lines; after = before with every flip-row line toggled.
 inline void deriveSendControl(MainState& state)
 {
     uint8_t before = 0;
     uint8_t flips = 0;
-    for (size_t i = 0; i < kSendBoxWeights.size(); ++i) {
+    for (size_t i = 0; i < kControlBoxBits.size(); ++i) {
         if (state.sendStartBoxes[i])
-            before |= kSendBoxWeights[i];
+            before |= kControlBoxBits[i];
         if (state.sendFlipBoxes[i])
-            flips |= kSendBoxWeights[i];
+            flips |= kControlBoxBits[i];
     }
     state.sendControlBefore = before;
     state.sendControlAfter = before ^ flips;

@@ -1,8 +1,9 @@
 #include "script/compare.h"
 
+#include "exec/rows.h"
 #include "platform/convert.h"
 #include "platform/ui/controls.h"
-#include "script/radiogroup.h"
+#include "platform/ui/radiogroup.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -32,7 +33,7 @@ TFormCompare::TFormCompare(MainState& state, QWidget* parent) : platform::Form(p
     CheckBox5 = platform::makeCheckBox("CheckBox5", QStringLiteral("ERROR"), {264, 24, 60, 17}, GroupBox1);
 
     RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("Действие"),
-                                 {QStringLiteral("STOP"), QStringLiteral("GOTO")}, 2, {0, 121, 331, 56}, this);
+                                 {kStopWord, QStringLiteral("GOTO")}, 2, {0, 121, 331, 56}, this);
     connect(RadioGroup2, &RadioGroup::clicked, this, &TFormCompare::RadioGroup2Click);
 
     // Over the right half of RadioGroup2, beside "GOTO".

@@ -1,7 +1,7 @@
 #include "script/loop.h"
 
 #include "platform/ui/controls.h"
-#include "script/spinedit.h"
+#include "platform/ui/spinedit.h"
 
 #include <QGroupBox>
 

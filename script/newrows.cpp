@@ -5,7 +5,6 @@
 namespace {
 
 const QString kResult = QStringLiteral("Result");
-const QString kStop = QStringLiteral("STOP");
 
 ScriptRow blankRow(const QString& command)
 {
@@ -60,7 +59,7 @@ ScriptRow monitorRow(const MainState& state)
     // A period below 50 ms switches the polling off when the row runs.
     const QString comment = state.monitorPeriodMs < 50 ? QStringLiteral("Стоп мониторинг")
                                                        : QStringLiteral("Старт мониторинг");
-    return {QStringLiteral("MONITOR"), kResult, QString::number(state.monitorPeriodMs), QString::number(state.monitorMask), kStop,
+    return {QStringLiteral("MONITOR"), kResult, QString::number(state.monitorPeriodMs), QString::number(state.monitorMask), kStopWord,
             comment};
 }
 
@@ -80,7 +79,7 @@ ScriptRow ifRow(const MainState& state)
     row.par1 = kResult;
     row.par2 = state.ifCompareNotEqual != 0 ? QStringLiteral("!=") : QStringLiteral("=");
     row.par3 = QString::number(state.ifMask);
-    row.par4 = state.ifActionGoto != 0 ? QString::number(state.ifGotoTarget) : kStop;
+    row.par4 = state.ifActionGoto != 0 ? QString::number(state.ifGotoTarget) : kStopWord;
     return row;
 }
 
@@ -96,5 +95,5 @@ ScriptRow nextRow()
 
 ScriptRow stopRow()
 {
-    return blankRow(kStop);
+    return blankRow(kStopWord);
 }

@@ -1,6 +1,6 @@
 #include "script/scripteditor.h"
 
-#include "panel/paintbox.h"
+#include "platform/ui/paintbox.h"
 #include "script/newrows.h"
 
 #include <QBoxLayout>
@@ -15,8 +15,6 @@
 #include <limits>
 
 namespace {
-
-const QString kStopCommand = QStringLiteral("STOP");
 
 // The boxes show a blank cell as it is, but an insertion's echo shows it as empty text.
 QString echoed(const QString& cell)
@@ -258,7 +256,7 @@ void ScriptEditor::ListView1SelectItem(int row, bool selected)
         host_.setStopPressed(false);
         showRow(row);
         // A STOP row may be neither overwritten nor deleted; only the exact word counts.
-        const bool changeable = Edit5->text() != kStopCommand;
+        const bool changeable = Edit5->text() != kStopWord;
         Edit5->setEnabled(changeable);
         ButDelete->setEnabled(changeable);
         ButEnter->setEnabled(changeable);

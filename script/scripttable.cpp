@@ -1,25 +1,5 @@
 #include "script/scripttable.h"
 
-namespace {
-
-// The stored text of a cell; none for the number, which is the position.
-template <typename Row>
-auto storedCell(Row& row, Cell which) -> decltype(&row.command)
-{
-    switch (which) {
-    case Cell::Command: return &row.command;
-    case Cell::Par1: return &row.par1;
-    case Cell::Par2: return &row.par2;
-    case Cell::Par3: return &row.par3;
-    case Cell::Par4: return &row.par4;
-    case Cell::Comment: return &row.comment;
-    case Cell::Number: break;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 ScriptTable::ScriptTable(QObject* parent) : QAbstractTableModel(parent) {}
 
 int ScriptTable::rowCount() const
@@ -29,9 +9,7 @@ int ScriptTable::rowCount() const
 
 QString ScriptTable::cell(int row, Cell which) const
 {
-    if (which == Cell::Number)
-        return QString::number(row + 1);
-    return *storedCell(rows_[size_t(row)], which);
+    return cellOf(rows_[size_t(row)], row, which);
 }
 
 void ScriptTable::appendRow(const ScriptRow& row)
@@ -51,11 +29,6 @@ void ScriptTable::removeRowAt(int position)
     beginRemoveRows({}, position, position);
     rows_.erase(rows_.begin() + position);
     endRemoveRows();
-}
-
-void ScriptTable::clear()
-{
-    setRows({});
 }
 
 void ScriptTable::setRows(std::vector<ScriptRow> rows)

@@ -44,7 +44,6 @@ public:
     // The row at position and all after it move one place down.
     void insertRowAt(int position, const ScriptRow& row);
     void removeRowAt(int position);
-    void clear();
     // Replaces every row in one go (opening a file).
     void setRows(std::vector<ScriptRow> rows);
     // The number cell is not writable: it is the position.

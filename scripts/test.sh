@@ -13,7 +13,7 @@ run_suite() {
 }
 
 echo "== normal build =="
-run_suite build
+run_suite build -DLPT_WERROR=ON
 echo "== packaging =="
 bash packaging/test.sh build
 echo "== real port on an emulated PC =="
@@ -23,5 +23,6 @@ echo "== sanitizer build =="
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-run_suite build-asan -DLPT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+run_suite build-asan -DLPT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DLPT_WERROR=ON
+echo "== fuzzing =="
 bash scripts/fuzz.sh 30

@@ -64,8 +64,8 @@ TEST_F(Help, ViewerGetsTheHelpPathAsOneArgument)
     platform::SystemProcesses processes(QStringLiteral("xchm"), folder.path());
     auto window = makeWindow(processes, folder.path() + QStringLiteral("/kelvo-lpt"));
     window->Content1Click();
-    EXPECT_EQ(window->state.helpExitCode, platform::STILL_ACTIVE);
-    const int pid = window->state.helpProcess.processId;
+    EXPECT_EQ(window->helpViewer.exitCode, platform::STILL_ACTIVE);
+    const int pid = window->helpViewer.process.processId;
     ASSERT_GT(pid, 0);
     for (int i = 0; i < 2000 && readAll(folder.path() + QStringLiteral("/arguments")).isEmpty(); ++i)
         QTest::qWait(10);
@@ -81,9 +81,9 @@ TEST_F(Help, ShutdownEndsOnlyTheNewestViewer)
     platform::SystemProcesses processes(QStringLiteral("xchm"), folder.path());
     auto window = makeWindow(processes, folder.path() + QStringLiteral("/kelvo-lpt"));
     window->Content1Click();
-    const int first = window->state.helpProcess.processId;
+    const int first = window->helpViewer.process.processId;
     window->Content1Click();
-    const int second = window->state.helpProcess.processId;
+    const int second = window->helpViewer.process.processId;
     ASSERT_NE(first, second);
     window.reset();
     EXPECT_FALSE(alive(second));
@@ -98,7 +98,7 @@ TEST_F(Help, AViewerTheUserClosedIsLeftAlone)
     CountingProcesses processes(folder.path());
     auto window = makeWindow(processes, folder.path() + QStringLiteral("/kelvo-lpt"));
     window->Content1Click();
-    const int pid = window->state.helpProcess.processId;
+    const int pid = window->helpViewer.process.processId;
     // Wait until the viewer has ended by itself; it stays a zombie of ours until shutdown looks at it.
     siginfo_t info{};
     ASSERT_EQ(waitid(P_PID, pid, &info, WEXITED | WNOWAIT), 0);
@@ -115,6 +115,6 @@ TEST_F(Help, AMissingViewerGivesTheMessage)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Справка доступна, при запуске программы по ОС, начиная с Win98"));
     EXPECT_EQ(boxes.shown[0].icon, platform::MessageIcon::Information);
-    EXPECT_EQ(window->state.helpExitCode, 0u);
-    EXPECT_EQ(window->state.helpProcess.processId, 0);
+    EXPECT_EQ(window->helpViewer.exitCode, 0u);
+    EXPECT_EQ(window->helpViewer.process.processId, 0);
 }

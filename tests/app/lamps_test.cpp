@@ -4,6 +4,9 @@
 #include "panel/lamppictures.h"
 #include "port/registers.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 bool lit(PaintBox* lamp, LampPicture litPicture)
@@ -76,6 +79,19 @@ struct StatusCase {
     uint8_t image;
 };
 
+// "Raw78Image1F": the register byte read and the image it gives.
+std::string nameOf(const StatusCase& c)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "Raw%02XImage%02X", unsigned(c.raw), unsigned(c.image));
+    return name;
+}
+
+void PrintTo(const StatusCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
+
 class ReadButton : public WindowTest, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(ReadButton, LightsExactlyTheLinesThatRead1)
@@ -90,7 +106,8 @@ TEST_P(ReadButton, LightsExactlyTheLinesThatRead1)
 // 0xF8 is an unconnected port with BUSY pulled low by the bench: register bit 7 reads 1.
 INSTANTIATE_TEST_SUITE_P(Images, ReadButton,
                          ::testing::Values(StatusCase{0x00, 0x10}, StatusCase{0xFF, 0x0F}, StatusCase{0x78, 0x1F},
-                                           StatusCase{0x87, 0x00}, StatusCase{0xF8, 0x0F}));
+                                           StatusCase{0x87, 0x00}, StatusCase{0xF8, 0x0F}),
+                         [](const ::testing::TestParamInfo<StatusCase>& info) { return nameOf(info.param); });
 
 TEST_F(WindowTest, SendButtonPulsesTheControlLinesAndShowsTheDataLast)
 {
@@ -102,6 +119,30 @@ TEST_F(WindowTest, SendButtonPulsesTheControlLinesAndShowsTheDataLast)
     EXPECT_TRUE(lit(control<PaintBox>("PaintBox1"), RedLit));
     EXPECT_FALSE(lit(control<PaintBox>("PaintBox9"), RedLit));
     EXPECT_EQ(form->state.dataValue, 0x55);
+}
+
+TEST_F(WindowTest, SendButtonStopsAGeneratorWhoseButtonIsDown)
+{
+    click("SpeedGen");
+    ASSERT_TRUE(form->generator().running());
+    clock.advance(1000);
+    click("SpeedSendData");
+    EXPECT_FALSE(form->generator().running());
+    EXPECT_FALSE(form->SpeedGen->isChecked());
+    const size_t accesses = port->trace.size();
+    clock.advance(2000);
+    EXPECT_EQ(port->trace.size(), accesses);
+}
+
+TEST_F(WindowTest, SendButtonLeavesAGeneratorWhoseButtonIsUp)
+{
+    form->generator().startGenerator();
+    ASSERT_FALSE(form->SpeedGen->isChecked());
+    click("SpeedSendData");
+    EXPECT_TRUE(form->generator().running());
+    const size_t accesses = port->trace.size();
+    clock.advance(2000);
+    EXPECT_GT(port->trace.size(), accesses);
 }
 
 TEST_F(WindowTest, SetButtonsWriteThePanelValues)

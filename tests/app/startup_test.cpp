@@ -61,8 +61,8 @@ TEST_F(WindowTest, StartUpStateAndStatusBar)
     EXPECT_EQ(s.gotoTarget, 1u);
     EXPECT_EQ(s.loopCountSetting, 1);
     EXPECT_EQ(s.ifGotoTarget, 1);
-    EXPECT_EQ(s.exeDirectory, "/opt/kelvo/");
-    EXPECT_EQ(s.helpCommandLine, " /opt/kelvo/help.chm");
+    EXPECT_EQ(form->helpViewer.exeDirectory, "/opt/kelvo/");
+    EXPECT_EQ(form->helpViewer.commandLine, " /opt/kelvo/help.chm");
     EXPECT_EQ(statusText(0), QStringLiteral("Режим: Ручной"));
     EXPECT_EQ(statusText(1), QStringLiteral("Статус: Останов"));
     EXPECT_EQ(statusText(2), QStringLiteral("Создать"));
@@ -79,7 +79,7 @@ class HelpCommandLine : public WindowTest, public ::testing::WithParamInterface<
 TEST_P(HelpCommandLine, IsOneSpaceThenTheUnquotedPath)
 {
     auto window = makeWindow(noProcesses, QString::fromUtf8(GetParam().executable));
-    EXPECT_EQ(window->state.helpCommandLine, GetParam().commandLine);
+    EXPECT_EQ(window->helpViewer.commandLine, GetParam().commandLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, HelpCommandLine,
@@ -108,7 +108,7 @@ TEST_P(MissingDriver, ShowsItsMessageAndEndsWithoutTouchingThePort)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown.back().text, QString::fromLatin1(GetParam().message));
     // The rest of the start-up was skipped.
-    EXPECT_TRUE(window.state.helpCommandLine.empty());
+    EXPECT_TRUE(window.helpViewer.commandLine.empty());
     EXPECT_EQ(window.state.timerResolution, 0);
 }
 

@@ -2,7 +2,7 @@
 // The real main window, offscreen, on the virtual clock and an in-memory port.
 #include "app/lpt.h"
 #include "panel/lamps.h"
-#include "panel/paintbox.h"
+#include "platform/ui/paintbox.h"
 #include "script/scripteditor.h"
 #include "platform/virtualclock.h"
 #include "port/recordingdriver.h"

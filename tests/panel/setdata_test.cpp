@@ -1,6 +1,6 @@
 // The send dialog's control lines: level and flip boxes, their edge lamps, and the two send bytes.
 #include "dialogprobe.h"
-#include "panel/paintbox.h"
+#include "platform/ui/paintbox.h"
 #include "panel/setdata.h"
 #include "panel/signalpictures.h"
 #include "tests/support/answering.h"

@@ -5,8 +5,8 @@
 #include "script/delay.h"
 #include "script/goto.h"
 #include "script/loop.h"
-#include "script/radiogroup.h"
-#include "script/spinedit.h"
+#include "platform/ui/radiogroup.h"
+#include "platform/ui/spinedit.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>

@@ -1,4 +1,4 @@
-#include "app/latching.h"
+#include "platform/ui/latching.h"
 
 #include <QToolButton>
 

@@ -1,4 +1,4 @@
-#include "script/radiogroup.h"
+#include "platform/ui/radiogroup.h"
 
 #include <QRadioButton>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "script/spinedit.h"
+#include "platform/ui/spinedit.h"
 
 #include "platform/convert.h"
 

@@ -1,4 +1,4 @@
-#include "panel/paintbox.h"
+#include "platform/ui/paintbox.h"
 
 #include <QMouseEvent>
 #include <QPainter>

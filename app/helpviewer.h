@@ -1,0 +1,13 @@
+#pragma once
+// What the window knows of its help viewer: where the help file is, and the viewer it started last.
+#include "platform/processes.h"
+
+#include <cstdint>
+#include <string>
+
+struct HelpViewerState {
+    std::string exeDirectory; // the program's folder, with one trailing separator
+    std::string commandLine;  // the viewer's arguments: one space, then the help file's path
+    platform::ProcessInformation process; // processId 0: none started, or it was ended
+    uint32_t exitCode = 0;
+};
