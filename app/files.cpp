@@ -15,13 +15,6 @@
 
 namespace {
 
-void setStatusForFile(const std::array<QLabel*, 3>& panels, const QString& path)
-{
-    panels[0]->setText(QStringLiteral("Режим: Программирование"));
-    panels[1]->setText(QStringLiteral("Статус: Останов"));
-    panels[2]->setText(path);
-}
-
 // The wait cursor for as long as a picture loads, whatever happens.
 class WaitCursor {
 public:
@@ -35,15 +28,25 @@ public:
 
 void TMainForm::ButOpenClick()
 {
+    if (!settleUnsavedWork())
+        return;
     platform::FileDialog dialog{platform::FileDialog::Kind::Open, QStringLiteral("Lpt-files (*.par)|*.par"),
                                 QStringLiteral("lpt"), openDialogName_};
     if (!platform::fileDialogs().execute(dialog))
         return;
     openDialogName_ = dialog.fileName;
-    setStatusForFile(StatusBar1, dialog.fileName);
+    openScript(dialog.fileName);
+}
+
+void TMainForm::openScript(const QString& path)
+{
+    // Read and checked before anything changes: a file that is no script leaves the window as it was.
+    files::OpenedScript script = files::openScriptFile(path);
+    setStatusText(0, QStringLiteral("Режим: Программирование"));
+    setStatusText(1, QStringLiteral("Статус: Останов"));
+    setStatusText(2, path);
     enterProgrammingMode();
 
-    files::OpenedScript script = files::readScriptFile(dialog.fileName);
     state.loadedSectionCount = script.loadedSectionCount;
     // A picture that fails to show is reported, and every row of the file still reaches the table.
     if (const auto picture = script.pictureToShow())
@@ -51,17 +54,28 @@ void TMainForm::ButOpenClick()
     GroupBox1->setRows(std::move(script.rows));
     if (state.rowCount > 0)
         GroupBox1->selectLastRow();
+    startUnchanged(path);
 }
 
 void TMainForm::ButSaveClick()
 {
+    saveScript();
+}
+
+bool TMainForm::saveScript()
+{
     platform::FileDialog dialog{platform::FileDialog::Kind::Save, QStringLiteral("Lpt - Files (*.par)|*.par"),
                                 QStringLiteral("par"), saveDialogName_};
     if (!platform::fileDialogs().execute(dialog))
-        return;
+        return false;
     saveDialogName_ = dialog.fileName;
-    setStatusForFile(StatusBar1, dialog.fileName);
+    setStatusText(0, QStringLiteral("Режим: Программирование"));
+    setStatusText(1, QStringLiteral("Статус: Останов"));
     files::writeScriptFile(dialog.fileName, GroupBox1->table(), picturePath, state.loadedSectionCount);
+    // Only a file that was written is named: after a failure panel 2 still shows the last good one.
+    setStatusText(2, dialog.fileName);
+    startUnchanged(dialog.fileName);
+    return true;
 }
 
 void TMainForm::loadPicture(const QString& path)
@@ -96,12 +110,17 @@ void TMainForm::ButPictureClick()
     platform::FileDialog dialog{platform::FileDialog::Kind::Open,
                                 QStringLiteral("Graphics files (*.bmp,*.jpg,*.gif,*.png)|*.bmp;*.jpg;*.gif;*.png"),
                                 QString(), picturePath};
-    if (platform::fileDialogs().execute(dialog))
-        showPicture(dialog.fileName);
+    if (!platform::fileDialogs().execute(dialog))
+        return;
+    // The script stores the path, so it changed even when the picture turns out unreadable.
+    markChanged();
+    showPicture(dialog.fileName);
 }
 
 void TMainForm::SpeedButton1Click()
 {
+    if (!picturePath.isEmpty())
+        markChanged();
     picturePath.clear();
     Image1->clear();
     Image1->resize(0, 0);

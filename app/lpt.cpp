@@ -69,6 +69,8 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent) : QMainWindow(p
     monitor_ = std::make_unique<Monitor>(*port_, platform_.windowTimers, state, *this);
     interpreter_ = std::make_unique<Interpreter>(GroupBox1->table(), state, *port_, *generator_, *monitor_, *this);
     timedRun_ = std::make_unique<TimedRun>(*interpreter_, GroupBox1->table(), state, platform_.timers, *this);
+    generator_->setRunningListener([this] { showActivity(); });
+    monitor_->setRunningListener([this] { showActivity(); });
 
     port_->resetPort();
     state.genValue = 1;
@@ -80,6 +82,8 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent) : QMainWindow(p
     setStatusText(1, QStringLiteral("Статус: Останов"));
     setStatusText(2, QStringLiteral("Создать"));
     wireEvents();
+    addShortcuts();
+    trackChanges();
     createForms();
 }
 
@@ -102,11 +106,6 @@ TMainForm::~TMainForm()
 bool TMainForm::programmingMode() const
 {
     return ButTrigger->isChecked();
-}
-
-void TMainForm::setStatusText(int panel, const QString& text)
-{
-    StatusBar1[panel]->setText(text);
 }
 
 bool TMainForm::runPressed() const
@@ -241,5 +240,8 @@ void TMainForm::ButStopClick()
 
 void TMainForm::Exit1Click()
 {
+    if (!settleUnsavedWork())
+        return;
+    closeSettled_ = true;
     platform::Application::terminate();
 }

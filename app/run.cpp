@@ -40,10 +40,13 @@ void TMainForm::ButStepClick()
 
 void TMainForm::ButNewClick()
 {
+    if (!settleUnsavedWork())
+        return;
     GroupBox1->ButNewClick();
     setStatusText(0, QStringLiteral("Режим: Программирование"));
     setStatusText(1, QStringLiteral("Статус: Останов"));
     setStatusText(2, QStringLiteral("Создать"));
+    startUnchanged({});
 }
 
 void TMainForm::ButDelayClick()

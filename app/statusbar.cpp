@@ -1,0 +1,54 @@
+// The status bar: mode, run status, the last file or action, and what runs on the port on its own.
+#include "app/lpt.h"
+
+#include "app/statuspanel.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+namespace {
+
+const QString kGeneratorRuns = QStringLiteral("Генератор");
+const QString kMonitorRuns = QStringLiteral("Мониторинг");
+const QString kBothRun = kGeneratorRuns + QStringLiteral(", ") + kMonitorRuns;
+
+} // namespace
+
+void TMainForm::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    // The designed widths, widened where this desktop's font needs more for the longest text a panel shows.
+    const QFontMetrics metrics(font());
+    const auto fit = [&](const QString& text) { return metrics.horizontalAdvance(text) + 10; };
+    const std::array<int, 4> widths{std::max(150, fit(QStringLiteral("Режим: Программирование"))),
+                                    std::max(120, fit(QStringLiteral("Статус: Выполнение"))), 250, fit(kBothRun)};
+    // Tall enough for the font: descenders and underscores below the baseline stay visible.
+    const int textHeight = metrics.ascent() + std::max(metrics.descent(), metrics.underlinePos() + metrics.lineWidth());
+    for (int i = 0; i < 4; ++i) {
+        StatusBar1[i] = i == 2 ? new MiddleElidedPanel(bar) : new QLabel(bar);
+        StatusBar1[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        StatusBar1[i]->setFrameShape(QFrame::Panel);
+        StatusBar1[i]->setFrameShadow(QFrame::Sunken);
+        StatusBar1[i]->setFixedWidth(widths[i]);
+        StatusBar1[i]->setMinimumHeight(textHeight + 2 * StatusBar1[i]->frameWidth() + 2);
+        bar->addWidget(StatusBar1[i]);
+    }
+    bar->setMinimumHeight(19);
+}
+
+void TMainForm::setStatusText(int panel, const QString& text)
+{
+    StatusBar1[panel]->setText(text);
+    // A long path shows shortened; its tooltip has it whole.
+    if (panel == 2)
+        StatusBar1[panel]->setToolTip(text);
+}
+
+void TMainForm::showActivity()
+{
+    const bool generator = generator_->running();
+    const bool monitor = monitor_->running();
+    StatusBar1[3]->setText(generator && monitor ? kBothRun : generator ? kGeneratorRuns : monitor ? kMonitorRuns : QString());
+}
