@@ -32,10 +32,10 @@ void TMainForm::buildStatusBar()
         StatusBar1[i]->setFrameShape(QFrame::Panel);
         StatusBar1[i]->setFrameShadow(QFrame::Sunken);
         StatusBar1[i]->setFixedWidth(widths[i]);
-        StatusBar1[i]->setMinimumHeight(textHeight + 2 * StatusBar1[i]->frameWidth() + 2);
+        // At least the designed 19 pixels of the bar, less its margins.
+        StatusBar1[i]->setMinimumHeight(std::max(14, textHeight + 2 * StatusBar1[i]->frameWidth() + 2));
         bar->addWidget(StatusBar1[i]);
     }
-    bar->setMinimumHeight(19);
 }
 
 void TMainForm::setStatusText(int panel, const QString& text)

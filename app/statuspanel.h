@@ -7,7 +7,12 @@ class MiddleElidedPanel final : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
+    // The text as painted now: the whole text, or its ends around "…".
+    QString shownText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect textArea() const;
 };
