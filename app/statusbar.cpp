@@ -20,10 +20,12 @@ void TMainForm::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
     // The designed widths, widened where this desktop's font needs more for the longest text a panel shows.
+    // The file panel takes what the others leave, its designed 250 pixels on the designed window, so that the
+    // four panels always fit side by side; a path too long for it is shortened.
     const QFontMetrics metrics(font());
     const auto fit = [&](const QString& text) { return metrics.horizontalAdvance(text) + 10; };
     const std::array<int, 4> widths{std::max(150, fit(QStringLiteral("Режим: Программирование"))),
-                                    std::max(120, fit(QStringLiteral("Статус: Выполнение"))), 250, fit(kBothRun)};
+                                    std::max(120, fit(QStringLiteral("Статус: Выполнение"))), 0, fit(kBothRun)};
     // Tall enough for the font: descenders and underscores below the baseline stay visible.
     const int textHeight = metrics.ascent() + std::max(metrics.descent(), metrics.underlinePos() + metrics.lineWidth());
     for (int i = 0; i < 4; ++i) {
@@ -31,10 +33,13 @@ void TMainForm::buildStatusBar()
         StatusBar1[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         StatusBar1[i]->setFrameShape(QFrame::Panel);
         StatusBar1[i]->setFrameShadow(QFrame::Sunken);
-        StatusBar1[i]->setFixedWidth(widths[i]);
+        if (widths[i] > 0)
+            StatusBar1[i]->setFixedWidth(widths[i]);
+        else
+            StatusBar1[i]->setMinimumWidth(fit(QStringLiteral("Создать")));
         // At least the designed 19 pixels of the bar, less its margins.
         StatusBar1[i]->setMinimumHeight(std::max(14, textHeight + 2 * StatusBar1[i]->frameWidth() + 2));
-        bar->addWidget(StatusBar1[i]);
+        bar->addWidget(StatusBar1[i], widths[i] > 0 ? 0 : 1);
     }
 }
 

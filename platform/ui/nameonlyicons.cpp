@@ -24,9 +24,9 @@ QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const
 
 QString NameOnlyIconProvider::type(const QFileInfo& info) const
 {
-    // Only a regular file makes Qt's provider look into the MIME database; folders and links it names itself.
+    // Qt names the other kinds in English only; this program speaks Russian.
     if (!info.isFile())
-        return QFileIconProvider::type(info);
+        return info.isDir() ? QStringLiteral("Папка") : QStringLiteral("Неизвестно");
     const QMimeType mime = mimeTypeByName(info);
     return mime.comment().isEmpty() ? mime.name() : mime.comment();
 }

@@ -18,7 +18,11 @@ protected:
 
 TEST_F(StatusBar, PanelsFitTheirFontBelowTheBaseline)
 {
+    QRect before;
     for (QLabel* panel : form->StatusBar1) {
+        // Side by side, none over another.
+        EXPECT_GE(panel->geometry().left(), before.right()) << panel->objectName().toStdString();
+        before = panel->geometry();
         const QFontMetrics metrics = panel->fontMetrics();
         const int below = std::max(metrics.descent(), metrics.underlinePos() + metrics.lineWidth());
         EXPECT_GE(panel->contentsRect().height(), metrics.ascent() + below) << panel->objectName().toStdString();
