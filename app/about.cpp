@@ -2,15 +2,14 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/font.h"
+#include "platform/ui/form.h"
 
 #include <QDesktopServices>
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QUrl>
 
@@ -94,8 +93,8 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent)
 void TFormAbout::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && !event->spontaneous())
-        move(screen->availableGeometry().center() - rect().center());
+    if (!event->spontaneous())
+        platform::placeOnOwner(this, std::nullopt);
 }
 
 void TFormAbout::Label7Click()

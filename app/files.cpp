@@ -16,13 +16,6 @@
 
 namespace {
 
-void setStatusForFile(const std::array<QLabel*, 3>& panels, const QString& path)
-{
-    panels[0]->setText(kProgrammingModeText);
-    panels[1]->setText(kStoppedText);
-    panels[2]->setText(path);
-}
-
 // The wait cursor for as long as a picture loads, whatever happens.
 class WaitCursor {
 public:
@@ -36,15 +29,25 @@ public:
 
 void TMainForm::ButOpenClick()
 {
+    if (!settleUnsavedWork())
+        return;
     platform::FileDialog dialog{platform::FileDialog::Kind::Open, QStringLiteral("Lpt-files (*.par)|*.par"),
                                 QStringLiteral("lpt"), openDialogName_};
     if (!platform::fileDialogs().execute(dialog))
         return;
     openDialogName_ = dialog.fileName;
-    setStatusForFile(StatusBar1, dialog.fileName);
+    openScript(dialog.fileName);
+}
+
+void TMainForm::openScript(const QString& path)
+{
+    // Read and checked before anything changes: a file that is no script leaves the window as it was.
+    files::OpenedScript script = files::openScriptFile(path);
+    setStatusText(0, kProgrammingModeText);
+    setStatusText(1, kStoppedText);
+    setStatusText(2, path);
     enterProgrammingMode();
 
-    files::OpenedScript script = files::readScriptFile(dialog.fileName);
     state.loadedSectionCount = script.loadedSectionCount;
     // A picture that fails to show is reported, and every row of the file still reaches the table.
     if (const auto picture = script.pictureToShow())
@@ -52,17 +55,28 @@ void TMainForm::ButOpenClick()
     GroupBox1->setRows(std::move(script.rows));
     if (state.rowCount > 0)
         GroupBox1->selectLastRow();
+    startUnchanged(path);
 }
 
 void TMainForm::ButSaveClick()
 {
+    saveScript();
+}
+
+bool TMainForm::saveScript()
+{
     platform::FileDialog dialog{platform::FileDialog::Kind::Save, QStringLiteral("Lpt - Files (*.par)|*.par"),
                                 QStringLiteral("par"), saveDialogName_};
     if (!platform::fileDialogs().execute(dialog))
-        return;
+        return false;
     saveDialogName_ = dialog.fileName;
-    setStatusForFile(StatusBar1, dialog.fileName);
+    setStatusText(0, kProgrammingModeText);
+    setStatusText(1, kStoppedText);
     files::writeScriptFile(dialog.fileName, GroupBox1->table(), picturePath, state.loadedSectionCount);
+    // Only a file that was written is named: after a failure panel 2 still shows the last good one.
+    setStatusText(2, dialog.fileName);
+    startUnchanged(dialog.fileName);
+    return true;
 }
 
 void TMainForm::loadPicture(const QString& path)
@@ -97,12 +111,17 @@ void TMainForm::ButPictureClick()
     platform::FileDialog dialog{platform::FileDialog::Kind::Open,
                                 QStringLiteral("Graphics files (*.bmp,*.jpg,*.gif,*.png)|*.bmp;*.jpg;*.gif;*.png"),
                                 QString(), picturePath};
-    if (platform::fileDialogs().execute(dialog))
-        showPicture(dialog.fileName);
+    if (!platform::fileDialogs().execute(dialog))
+        return;
+    // The script stores the path, so it changed even when the picture turns out unreadable.
+    markChanged();
+    showPicture(dialog.fileName);
 }
 
 void TMainForm::SpeedButton1Click()
 {
+    if (!picturePath.isEmpty())
+        markChanged();
     picturePath.clear();
     Image1->clear();
     Image1->resize(0, 0);

@@ -63,6 +63,8 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent) : QMainWindow(p
     drawModeLamps(false);
 
     port().resetPort();
+    generator().setRunningListener([this] { showActivity(); });
+    monitor().setRunningListener([this] { showActivity(); });
     state.genValue = 1;
     state.genToggleMask = 1;
     lamps->showControlLamps(state.controlValue);
@@ -72,12 +74,19 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent) : QMainWindow(p
     setStatusText(1, kStoppedText);
     setStatusText(2, QStringLiteral("Создать"));
     wireEvents();
+    addShortcuts();
+    trackChanges();
     createForms();
 }
 
 TMainForm::~TMainForm()
 {
     closeHelpViewer();
+    // The status bar goes with the window: stopping what runs need not show on it.
+    if (session_) {
+        generator().setRunningListener(nullptr);
+        monitor().setRunningListener(nullptr);
+    }
     session_.reset();
     driver_.reset();
 }
@@ -85,11 +94,6 @@ TMainForm::~TMainForm()
 bool TMainForm::programmingMode() const
 {
     return ButTrigger->isChecked();
-}
-
-void TMainForm::setStatusText(int panel, const QString& text)
-{
-    StatusBar1[panel]->setText(text);
 }
 
 bool TMainForm::runPressed() const
@@ -231,5 +235,8 @@ void TMainForm::runEnded()
 
 void TMainForm::Exit1Click()
 {
+    if (!settleUnsavedWork())
+        return;
+    closeSettled_ = true;
     platform::Application::terminate();
 }

@@ -26,6 +26,7 @@ class TFormSetControl;
 class TFormSetData;
 class TFormStatus;
 class QAction;
+class QCloseEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -107,6 +108,10 @@ public:
     void ButPictureClick();
     void SpeedButton1Click();
 
+    // Opens the script file at path (a full path), as Open does once its dialog is confirmed; also the
+    // program's command line. A file that is no script raises the error naming it, and nothing changes.
+    void openScript(const QString& path);
+
     // The circuit picture: loadPicture shows the file's picture, showPicture also remembers its path.
     void loadPicture(const QString& path);
     void showPicture(const QString& path);
@@ -179,7 +184,8 @@ public:
     QScrollArea* ScrollBox1 = nullptr;
     QLabel* Image1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
-    std::array<QLabel*, 3> StatusBar1{}; // the three text panels
+    // The text panels: mode, run status, last file or action, and what runs on its own (generator, monitor).
+    std::array<QLabel*, 4> StatusBar1{};
 
     // Menu.
     QAction* New1 = nullptr;
@@ -204,6 +210,9 @@ public:
     PortOperations& port() { return session_->port(); }
     TimedRun& timedRun() { return session_->timedRun(); }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     // SessionHost
     bool scriptRunning() const override;
@@ -220,9 +229,21 @@ private:
     QWidget* buildPreview();
     void buildStatusBar();
     void wireEvents();
+    void addShortcuts();
     void drawModeLamps(bool programming);
     void setStatusText(int panel, const QString& text);
+    void showActivity();
     void closeHelpViewer();
+
+    // Saves through the save dialog; false when the dialog is cancelled, the file's error when writing fails.
+    bool saveScript();
+    // Unsaved work: the title shows it, and settleUnsavedWork asks to save it. False means: keep everything,
+    // do not go on.
+    void trackChanges();
+    void markChanged();
+    void startUnchanged(const QString& scriptFile);
+    void showTitle();
+    bool settleUnsavedWork();
 
     MainFormPlatform platform_;
     std::unique_ptr<PortDriver> driver_;
@@ -230,4 +251,9 @@ private:
     // The names the script file dialogs start with: each its own last choice.
     QString openDialogName_;
     QString saveDialogName_;
+    // The script file last opened or saved, empty after "Создать"; changed_ since then.
+    QString scriptFile_;
+    bool changed_ = false;
+    // The user has answered for the unsaved work, and the window may close without asking again.
+    bool closeSettled_ = false;
 };

@@ -20,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -80,29 +79,29 @@ void TMainForm::buildWindow()
 
 void TMainForm::buildMenu()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
-    New1 = makeAction(QStringLiteral("New1"), QStringLiteral("Создать"), this, QStringLiteral("ButNew"));
-    Open1 = makeAction(QStringLiteral("Open1"), QStringLiteral("Открыть"), this, QStringLiteral("ButOpen"));
-    Save1 = makeAction(QStringLiteral("Save1"), QStringLiteral("Сохранить"), this, QStringLiteral("ButSave"));
-    Exit1 = makeAction(QStringLiteral("Exit1"), QStringLiteral("Выход"), this, QStringLiteral("Exit1"));
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
+    New1 = makeAction(QStringLiteral("New1"), QStringLiteral("&Создать"), this, QStringLiteral("ButNew"));
+    Open1 = makeAction(QStringLiteral("Open1"), QStringLiteral("&Открыть"), this, QStringLiteral("ButOpen"));
+    Save1 = makeAction(QStringLiteral("Save1"), QStringLiteral("Со&хранить"), this, QStringLiteral("ButSave"));
+    Exit1 = makeAction(QStringLiteral("Exit1"), QStringLiteral("В&ыход"), this, QStringLiteral("Exit1"));
     file->addActions({New1, Open1, Save1});
     file->addSeparator();
     file->addAction(Exit1);
 
-    QMenu* mode = menuBar()->addMenu(QStringLiteral("Режим"));
-    Program1 = makeAction(QStringLiteral("Program1"), QStringLiteral("Программирования"), this,
+    QMenu* mode = menuBar()->addMenu(QStringLiteral("&Режим"));
+    Program1 = makeAction(QStringLiteral("Program1"), QStringLiteral("&Программирования"), this,
                           QStringLiteral("ButTrigger"));
-    Hand1 = makeAction(QStringLiteral("Hand1"), QStringLiteral("Ручной"), this, QStringLiteral("ButHand"));
+    Hand1 = makeAction(QStringLiteral("Hand1"), QStringLiteral("&Ручной"), this, QStringLiteral("ButHand"));
     for (QAction* item : {Program1, Hand1})
         item->setCheckable(true);
     Hand1->setChecked(true);
     mode->addActions({Program1, Hand1});
 
-    Run1 = menuBar()->addMenu(QStringLiteral("Действия"));
+    Run1 = menuBar()->addMenu(QStringLiteral("&Действия"));
     Run1->setObjectName(QStringLiteral("Run1"));
-    Run2 = makeAction(QStringLiteral("Run2"), QStringLiteral("Пуск"), this, QStringLiteral("ButRun"));
-    Stop1 = makeAction(QStringLiteral("Stop1"), QStringLiteral("Стоп"), this, QStringLiteral("ButStop"));
-    Step1 = makeAction(QStringLiteral("Step1"), QStringLiteral("Выполнить шаг"), this, QStringLiteral("ButStep"));
+    Run2 = makeAction(QStringLiteral("Run2"), QStringLiteral("&Пуск"), this, QStringLiteral("ButRun"));
+    Stop1 = makeAction(QStringLiteral("Stop1"), QStringLiteral("&Стоп"), this, QStringLiteral("ButStop"));
+    Step1 = makeAction(QStringLiteral("Step1"), QStringLiteral("&Выполнить шаг"), this, QStringLiteral("ButStep"));
     Run2->setCheckable(true);
     Stop1->setCheckable(true);
     Run1->addActions({Run2, Stop1});
@@ -112,9 +111,9 @@ void TMainForm::buildMenu()
     for (QAction* item : {Run2, Stop1, Step1})
         item->setEnabled(false);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
-    Content1 = makeAction(QStringLiteral("Content1"), QStringLiteral("Справка"), this, QStringLiteral("Content1"));
-    About1 = makeAction(QStringLiteral("About1"), QStringLiteral("О программе"), this, QStringLiteral("About1"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&?"));
+    Content1 = makeAction(QStringLiteral("Content1"), QStringLiteral("&Справка"), this, QStringLiteral("Content1"));
+    About1 = makeAction(QStringLiteral("About1"), QStringLiteral("&О программе"), this, QStringLiteral("About1"));
     help->addActions({Content1, About1});
 }
 
@@ -317,25 +316,4 @@ QWidget* TMainForm::buildPreview()
     PageControl1->setCurrentIndex(0);
     column->addWidget(PageControl1, 1);
     return GroupBox2;
-}
-
-void TMainForm::buildStatusBar()
-{
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    bar->setFixedHeight(19);
-    bar->setSizeGripEnabled(false);
-    // The designed widths, widened where this desktop's font needs more for the longest text a panel shows.
-    const QFontMetrics metrics(font());
-    const std::array<int, 3> widths{
-        std::max(150, metrics.horizontalAdvance(kProgrammingModeText) + 10),
-        std::max(120, metrics.horizontalAdvance(kRunningText) + 10), 250};
-    for (int i = 0; i < 3; ++i) {
-        StatusBar1[i] = new QLabel(bar);
-        StatusBar1[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        StatusBar1[i]->setFrameShape(QFrame::Panel);
-        StatusBar1[i]->setFrameShadow(QFrame::Sunken);
-        StatusBar1[i]->setFixedWidth(widths[i]);
-        bar->addWidget(StatusBar1[i]);
-    }
 }

@@ -1,13 +1,21 @@
 // Kelvo LPT: start-up and the message loop.
+#include "app/commandline.h"
 #include "app/lpt.h"
 #include "platform/processes.h"
 #include "platform/realtimers.h"
 #include "platform/ui/application.h"
 #include "platform/ui/qtdialogs.h"
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
     platform::Application application(argc, argv);
+    const CommandLine commandLine = readCommandLine(QCoreApplication::arguments());
+    if (!commandLine.valid) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     platform::QtMessageBoxes messageBoxes;
     platform::setMessageBoxes(&messageBoxes);
     platform::QtFileDialogs fileDialogs;
@@ -26,8 +34,11 @@ int main(int argc, char** argv)
                                 return result;
                             },
                             QCoreApplication::applicationFilePath()});
-        if (!platform::Application::terminateRequested())
+        if (!platform::Application::terminateRequested()) {
             MainForm.show();
+            if (!commandLine.script.isEmpty())
+                platform::guarded([&] { MainForm.openScript(commandLine.script); });
+        }
         QApplication::exec();
     } catch (const std::exception& error) {
         platform::Application::showException(error);

@@ -38,10 +38,13 @@ void TMainForm::ButStepClick()
 
 void TMainForm::ButNewClick()
 {
+    if (!settleUnsavedWork())
+        return;
     GroupBox1->ButNewClick();
     setStatusText(0, kProgrammingModeText);
     setStatusText(1, kStoppedText);
     setStatusText(2, QStringLiteral("Создать"));
+    startUnchanged({});
 }
 
 void TMainForm::ButDelayClick()

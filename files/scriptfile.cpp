@@ -22,6 +22,25 @@ constexpr std::array<Cell, 6> kStoredCells{Cell::Command, Cell::Par1, Cell::Par2
 const std::array<QString, 6> kKeys{QStringLiteral("Command"), QStringLiteral("Par1"), QStringLiteral("Par2"),
                                    QStringLiteral("Par3"), QStringLiteral("Par4"), QStringLiteral("Comment")};
 
+OpenedScript scriptFromBytes(const QByteArray& bytes)
+{
+    OpenedScript script;
+    const platform::IniFile profile = platform::IniFile::parse(bytes);
+    const QStringList sections = profile.readSections();
+    script.loadedSectionCount = int32_t(sections.size());
+    script.rows.reserve(size_t(sections.size()));
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        // Each section reads its own keys, so two sections of the same name give two different rows.
+        if (sections[i] == kImageSection) {
+            script.imagePaths.append(profile.readString(i, kLoadFileKey, kMissing));
+            continue;
+        }
+        const auto read = [&](int key) { return profile.readString(i, kKeys[size_t(key)], kMissing); };
+        script.rows.push_back({read(0), read(1), read(2), read(3), read(4), read(5)});
+    }
+    return script;
+}
+
 } // namespace
 
 std::optional<QString> OpenedScript::pictureToShow() const
@@ -39,23 +58,19 @@ QString OpenedScript::cell(int row, Cell which) const
 
 OpenedScript readScriptFile(const QString& path)
 {
-    OpenedScript script;
+    const std::optional<QByteArray> bytes = readFileBytes(path);
+    return bytes ? scriptFromBytes(*bytes) : OpenedScript();
+}
+
+OpenedScript openScriptFile(const QString& path)
+{
     const std::optional<QByteArray> bytes = readFileBytes(path);
     if (!bytes)
-        return script;
-    const platform::IniFile profile = platform::IniFile::parse(*bytes);
-    const QStringList sections = profile.readSections();
-    script.loadedSectionCount = int32_t(sections.size());
-    script.rows.reserve(size_t(sections.size()));
-    for (qsizetype i = 0; i < sections.size(); ++i) {
-        // Each section reads its own keys, so two sections of the same name give two different rows.
-        if (sections[i] == kImageSection) {
-            script.imagePaths.append(profile.readString(i, kLoadFileKey, kMissing));
-            continue;
-        }
-        const auto read = [&](int key) { return profile.readString(i, kKeys[size_t(key)], kMissing); };
-        script.rows.push_back({read(0), read(1), read(2), read(3), read(4), read(5)});
-    }
+        throw platform::EFOpenError(QStringLiteral("Не удалось открыть скрипт %1: файл не найден.").arg(path));
+    OpenedScript script = scriptFromBytes(*bytes);
+    if (script.loadedSectionCount == 0)
+        throw platform::EFOpenError(
+            QStringLiteral("Не удалось открыть скрипт %1: в файле нет ни одного раздела.").arg(path));
     return script;
 }
 

@@ -33,6 +33,11 @@ public:
 // platform::EFOpenError "Cannot open file <path>" when the file exists but cannot be read.
 OpenedScript readScriptFile(const QString& path);
 
+// Opening a script in the window: readScriptFile, but a file that cannot be a script is refused before
+// anything changes. Throws platform::EFOpenError naming the file and why when it does not exist or holds
+// no sections at all, and as readScriptFile when it cannot be read. Sections without rows (only Image) open.
+OpenedScript openScriptFile(const QString& path);
+
 // Writes the rows (sections "1".."n"), the Image section and erases the sections n+1..loadedSectionCount,
 // into the file's present content, which stays as it was otherwise. The file is replaced in one step: on any
 // failure it keeps its old content and platform::EIniFileException "Unable to write to <path>" is thrown.

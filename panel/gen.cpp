@@ -65,8 +65,6 @@ TFormGenConf::TFormGenConf(MainState& state, QWidget* parent) : platform::Form(p
     order.insert(order.end(), valueBoxes_.rbegin(), valueBoxes_.rend());
     order.insert(order.end(), toggleBoxes_.begin(), toggleBoxes_.end());
     platform::setTabChain(order);
-    // The dialog opens on the first stop of its tab order, not on the first control it shows.
-    Edit1->setFocus();
 }
 
 void TFormGenConf::FormShow()

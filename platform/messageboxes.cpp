@@ -13,6 +13,12 @@ public:
     {
         std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
     }
+    // Nobody can answer, so nothing is given up.
+    Answer ask(const QString& text, const QString& caption) override
+    {
+        show(text, caption, MessageIcon::None);
+        return Answer::Cancel;
+    }
 };
 
 StderrMessageBoxes fallbackBoxes;

@@ -64,11 +64,15 @@ void Generator::startGenerator()
         stopGenerator();
         if (releaseButton_)
             releaseButton_();
+        return;
     }
+    if (runningListener_)
+        runningListener_();
 }
 
 void Generator::stopGenerator()
 {
+    const bool wasRunning = running();
     if (genPeriodTimer != 0) {
         timers_.killEvent(genPeriodTimer);
         genPeriodTimer = 0;
@@ -77,6 +81,8 @@ void Generator::stopGenerator()
         timers_.killEvent(id);
     pendingToggles_.clear();
     genToggleTimer = 0;
+    if (wasRunning && runningListener_)
+        runningListener_();
 }
 
 void Generator::generatorTick()

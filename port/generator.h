@@ -20,6 +20,8 @@ public:
     // After it returns no generator event runs, including one-shots armed by earlier ticks.
     void stopGenerator();
     bool running() const { return genPeriodTimer != 0; }
+    // Called whenever running() changes, whoever started or stopped the generator.
+    void setRunningListener(std::function<void()> listener) { runningListener_ = std::move(listener); }
 
     // Each phase's timers ask for ten times the service's resolution.
     uint32_t timerResolutionArg() const;
@@ -36,6 +38,7 @@ private:
     platform::MultimediaTimers& timers_;
     MainState& state_;
     std::function<void()> releaseButton_;
+    std::function<void()> runningListener_;
     // Every one-shot not yet fired: a tick may arm one while an earlier one is still pending.
     std::set<uint32_t> pendingToggles_;
 };

@@ -7,12 +7,18 @@ Monitor::Monitor(PortOperations& port, platform::WindowTimers& timers, MainState
 
 void Monitor::startMonitor()
 {
+    const bool wasRunning = running();
     timers_.setTimer(kTimerId, state_.monitorPeriodMs, [this] { monitorTick(); });
+    if (!wasRunning && running() && runningListener_)
+        runningListener_();
 }
 
 void Monitor::stopMonitor()
 {
+    const bool wasRunning = running();
     timers_.killTimer(kTimerId);
+    if (wasRunning && runningListener_)
+        runningListener_();
 }
 
 void Monitor::monitorTick()

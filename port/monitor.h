@@ -4,6 +4,8 @@
 #include "port/portops.h"
 #include "port/state.h"
 
+#include <functional>
+
 class MonitorHost {
 public:
     virtual ~MonitorHost() = default;
@@ -22,6 +24,8 @@ public:
     void startMonitor();
     void stopMonitor();
     bool running() const { return timers_.isTimerSet(kTimerId); }
+    // Called whenever running() changes, whoever started or stopped the monitor.
+    void setRunningListener(std::function<void()> listener) { runningListener_ = std::move(listener); }
     void monitorTick();
 
 private:
@@ -29,4 +33,5 @@ private:
     platform::WindowTimers& timers_;
     MainState& state_;
     MonitorHost& host_;
+    std::function<void()> runningListener_;
 };

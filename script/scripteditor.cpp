@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <algorithm>
@@ -144,9 +145,14 @@ void ScriptEditor::buildListPanel()
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setMinimumSectionSize(kScriptColumns[0].minWidth);
-    for (size_t column = 0; column < kScriptColumns.size(); ++column)
-        header->resizeSection(int(column), kScriptColumns[column].width);
+    // A cell's text sits between two margins of the style, left of the grid line.
+    const int textMargin = ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 1;
+    columns_ = scriptColumns(ListView1->font(), 2 * textMargin + 1);
+    header->setMinimumSectionSize(std::min_element(columns_.begin(), columns_.end(), [](const auto& a, const auto& b) {
+                                      return a.minWidth < b.minWidth;
+                                  })->minWidth);
+    for (size_t column = 0; column < columns_.size(); ++column)
+        header->resizeSection(int(column), columns_[column].width);
     connect(header, &QHeaderView::sectionResized, this,
             [this](int column, int, int newWidth) { keepColumnWidthsInRange(column, newWidth); });
 
@@ -158,7 +164,7 @@ void ScriptEditor::buildListPanel()
 
 void ScriptEditor::keepColumnWidthsInRange(int column, int newWidth)
 {
-    const ScriptColumn& limits = kScriptColumns[size_t(column)];
+    const ScriptColumn& limits = columns_[size_t(column)];
     const int allowed = std::clamp(newWidth, limits.minWidth, limits.maxWidth);
     if (allowed != newWidth)
         ListView1->horizontalHeader()->resizeSection(column, allowed);

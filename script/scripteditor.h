@@ -104,4 +104,5 @@ private:
     QPersistentModelIndex shownRow_;
     bool rowShown_ = false;
     bool changingRows_ = false;
+    std::array<ScriptColumn, 7> columns_;
 };

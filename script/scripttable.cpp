@@ -1,5 +1,34 @@
 #include "script/scripttable.h"
 
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+const char16_t* const kCaptions[] = {u"№", u"Команды", u"Пар.1", u"Пар.2", u"Пар.3", u"Пар.4", u"Комментарий"};
+
+} // namespace
+
+std::array<ScriptColumn, 7> scriptColumns(const QFont& font, int padding)
+{
+    // Text is laid out in fractions of a pixel; a whole pixel less than it needs cuts it short.
+    const QFontMetricsF metrics(font);
+    const auto fit = [&](const QString& text) { return int(std::ceil(metrics.horizontalAdvance(text))) + padding; };
+    const int narrowest = std::max(fit(QStringLiteral("9")), fit(QString::fromUtf16(kCaptions[0])));
+    return {{
+        {kCaptions[0], fit(QStringLiteral("9999")), narrowest, fit(QStringLiteral("999999"))},
+        {kCaptions[1], 80, 50, 100},
+        {kCaptions[2], 45, 20, 140},
+        {kCaptions[3], 45, 20, 140},
+        {kCaptions[4], 45, 20, 140},
+        {kCaptions[5], 45, 20, 140},
+        {kCaptions[6], 100, 50, 400},
+    }};
+}
+
 ScriptTable::ScriptTable(QObject* parent) : QAbstractTableModel(parent) {}
 
 int ScriptTable::rowCount() const
@@ -61,7 +90,7 @@ int ScriptTable::rowCount(const QModelIndex& parent) const
 
 int ScriptTable::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(kScriptColumns.size());
+    return parent.isValid() ? 0 : int(std::size(kCaptions));
 }
 
 QVariant ScriptTable::data(const QModelIndex& index, int role) const
@@ -75,7 +104,7 @@ QVariant ScriptTable::headerData(int section, Qt::Orientation orientation, int r
 {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
-    return QString::fromUtf16(kScriptColumns[size_t(section)].caption);
+    return QString::fromUtf16(kCaptions[section]);
 }
 
 Qt::ItemFlags ScriptTable::flags(const QModelIndex& index) const

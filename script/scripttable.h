@@ -4,6 +4,7 @@
 #include "exec/rows.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <array>
 #include <vector>
 
@@ -17,16 +18,11 @@ struct ScriptColumn {
     int maxWidth;
 };
 
-// In Cell order: number, command, Par1..Par4, comment.
-inline constexpr std::array<ScriptColumn, 7> kScriptColumns{{
-    {u"№", 20, 10, 40},
-    {u"Команды", 80, 50, 100},
-    {u"Пар.1", 45, 20, 140},
-    {u"Пар.2", 45, 20, 140},
-    {u"Пар.3", 45, 20, 140},
-    {u"Пар.4", 45, 20, 140},
-    {u"Комментарий", 100, 50, 400},
-}};
+// In Cell order: number, command, Par1..Par4, comment; widths in pixels for a cell in the given font, whose
+// text has padding pixels around it. The number column's widths follow the font: it opens showing four
+// digits, shrinks to one and widens to six, so that numbers up to 999999 (GOTO and IF targets) can be read.
+// The others are the designed widths.
+std::array<ScriptColumn, 7> scriptColumns(const QFont& font, int padding);
 
 class ScriptTable final : public QAbstractTableModel, public ScriptRows {
     Q_OBJECT

@@ -3,12 +3,15 @@
 #include "platform/ui/application.h"
 #include "platform/ui/font.h"
 
+#include <QAbstractSpinBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QShowEvent>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -26,12 +29,11 @@ void Form::setClientSize(int width, int height)
 
 void Form::placeCentred()
 {
-    centred_ = true;
+    designedPlace_.reset();
 }
 
 void Form::placeAt(int left, int top)
 {
-    centred_ = false;
     designedPlace_ = QPoint(left, top);
 }
 
@@ -63,13 +65,50 @@ void Form::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (centred_) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
-    } else {
-        move(designedPlace_);
-    }
+    placeOnOwner(this, designedPlace_);
     guarded([this] { FormShow(); });
+    focusFirstEditBox();
+}
+
+void Form::focusFirstEditBox()
+{
+    QWidget* firstStop = nullptr;
+    for (QWidget* control = nextInFocusChain(); control != this; control = control->nextInFocusChain()) {
+        if (!isAncestorOf(control) || !control->isEnabled() || !control->isVisibleTo(this) ||
+            !(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (auto* box = qobject_cast<QLineEdit*>(control); box && !box->isReadOnly()) {
+            box->setFocus(Qt::TabFocusReason);
+            box->selectAll();
+            return;
+        }
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) {
+            spin->setFocus(Qt::TabFocusReason);
+            spin->selectAll();
+            return;
+        }
+        if (!firstStop)
+            firstStop = control;
+    }
+    // A dialog without edit boxes starts on the first stop of its tab order.
+    if (firstStop)
+        firstStop->setFocus(Qt::TabFocusReason);
+}
+
+void placeOnOwner(QWidget* dialog, std::optional<QPoint> designedPlace)
+{
+    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QRect ownerFrame = owner ? owner->frameGeometry() : area;
+    const QSize size = dialog->frameGeometry().size();
+    QPoint place = designedPlace ? ownerFrame.topLeft() + *designedPlace
+                                 : ownerFrame.center() - QPoint(size.width() / 2, size.height() / 2);
+    if (area.isValid()) {
+        place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+        place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    }
+    dialog->move(place);
 }
 
 void setDigitsOnly(QLineEdit* field, int maxLength)

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QRect>
+#include <optional>
 
 class QLineEdit;
 
@@ -24,7 +25,8 @@ public:
 
 protected:
     void setClientSize(int width, int height);
-    // Where the dialog opens: centred on the screen, or at its designed place.
+    // Where the dialog opens: centred on the main window, or at its designed place from the main window's
+    // top-left corner.
     void placeCentred();
     void placeAt(int left, int top);
     // Makes the two buttons at their places; OK is the default, Отменить the cancel button.
@@ -34,9 +36,14 @@ protected:
 
 private:
     void confirm();
-    bool centred_ = true;
-    QPoint designedPlace_;
+    // Typing replaces the first edit box's text, whichever box had the focus when the dialog was last closed.
+    void focusFirstEditBox();
+    std::optional<QPoint> designedPlace_;
 };
+
+// Moves a dialog to its place before it shows: centred on its owner window, or with designedPlace taken from
+// the owner's top-left corner; always whole on the owner's screen where it fits.
+void placeOnOwner(QWidget* dialog, std::optional<QPoint> designedPlace);
 
 // A text field that admits only the digits 0-9 (and at most maxLength of them, when given).
 void setDigitsOnly(QLineEdit* field, int maxLength = 0);

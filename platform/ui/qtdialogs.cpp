@@ -1,9 +1,12 @@
 #include "platform/ui/qtdialogs.h"
 
+#include "platform/ui/nameonlyicons.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace platform {
@@ -15,6 +18,23 @@ void QtMessageBoxes::show(const QString& text, const QString& caption, MessageIc
                                                        : QMessageBox::NoIcon,
                     caption, text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
+}
+
+Answer QtMessageBoxes::ask(const QString& text, const QString& caption)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    QApplication::activeWindow());
+    // The program's own words, whatever Qt's translation has.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
 }
 
 QString QtFileDialogs::qtFilter(const QString& filter)
@@ -33,7 +53,9 @@ QString QtFileDialogs::qtFilter(const QString& filter)
 
 bool QtFileDialogs::execute(FileDialog& dialog)
 {
+    NameOnlyIconProvider icons; // outlives the dialog, which does not own it
     QFileDialog box(QApplication::activeWindow());
+    box.setIconProvider(&icons);
     box.setAcceptMode(dialog.kind == FileDialog::Kind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Neither dialog demands an existing file, and saving does not ask before replacing.
     box.setFileMode(QFileDialog::AnyFile);

@@ -1,38 +1,14 @@
 // Script files and the circuit picture, through the window's buttons and dialogs.
+#include "tests/app/filesfixture.h"
+
+#include "app/commandline.h"
 #include "files/diskfile.h"
-#include "tests/app/windowfixture.h"
+#include "platform/ui/application.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
-#include <QTemporaryDir>
-
-#include <sys/stat.h>
-
-namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
-
-class Files : public WindowTest {
-protected:
-    QString path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
-    QTemporaryDir folder;
-    AnsweringFileDialogs dialogs;
-};
 
 TEST_F(Files, SavingTheInitialScriptWritesOneRowAndTheImageSection)
 {
@@ -50,18 +26,10 @@ TEST_F(Files, SavingTheInitialScriptWritesOneRowAndTheImageSection)
 TEST_F(Files, OpeningSwitchesToProgrammingModeAndSelectsTheLastRow)
 {
     writeBytes(path("two.par"), "[1]\r\nCommand=SET_DATA\r\nPar1=85\r\n[Image]\r\nLoadFile=\r\n[2]\r\nCommand=STOP\r\n");
-    dialogs.answers = {path("two")};
-    click("ButOpen");
-    EXPECT_EQ(dialogs.asked[0].defaultExt, QStringLiteral("lpt"));
-    EXPECT_EQ(statusText(2), path("two.lpt"));
-    // two.lpt does not exist: programming mode with an empty table, nothing selected, no message.
-    EXPECT_TRUE(form->ButTrigger->isChecked());
-    EXPECT_EQ(form->GroupBox1->selectedRow(), -1);
-    EXPECT_EQ(form->state.rowCount, 0);
-    EXPECT_TRUE(boxes.shown.empty());
-
     dialogs.answers = {path("two.par")};
     click("ButOpen");
+    EXPECT_EQ(dialogs.asked[0].defaultExt, QStringLiteral("lpt"));
+    EXPECT_EQ(dialogs.asked[0].filter, QStringLiteral("Lpt-files (*.par)|*.par"));
     EXPECT_TRUE(form->ButTrigger->isChecked());
     EXPECT_EQ(form->state.rowCount, 2);
     EXPECT_EQ(form->state.loadedSectionCount, 3);
@@ -69,7 +37,120 @@ TEST_F(Files, OpeningSwitchesToProgrammingModeAndSelectsTheLastRow)
     EXPECT_EQ(form->GroupBox1->rows()[0].par2, QStringLiteral("none"));
     EXPECT_EQ(statusText(2), path("two.par"));
     EXPECT_TRUE(form->ButStep->isEnabled());
+    EXPECT_TRUE(boxes.shown.empty());
 }
+
+TEST_F(Files, AFileWithOnlyThePictureSectionOpensEmpty)
+{
+    writeBytes(path("picture only.par"), "[Image]\r\nLoadFile=\r\n");
+    dialogs.answers = {path("picture only.par")};
+    click("ButOpen");
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(form->ButTrigger->isChecked());
+    EXPECT_EQ(form->state.rowCount, 0);
+    EXPECT_EQ(form->state.loadedSectionCount, 1);
+    EXPECT_EQ(form->GroupBox1->selectedRow(), -1);
+    EXPECT_EQ(statusText(2), path("picture only.par"));
+}
+
+struct RefusedFile {
+    const char* name;
+    const char* file; // created with the bytes below unless null
+    const char* bytes;
+    const char* why;
+};
+
+class OpeningRefuses : public Files, public ::testing::WithParamInterface<RefusedFile> {};
+
+// The unsaved script, the mode, the status bar and the picture all stay; the message names the file.
+TEST_P(OpeningRefuses, AFileThatIsNoScript)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(path("board.png"), "PNG"));
+    dialogs.answers = {path("board.png")};
+    click("ButPicture");
+    click("ButTrigger");
+    click("ButDelay");
+    click("ButHand");
+    const std::vector<ScriptRow> before = form->GroupBox1->rows();
+    const QString chosen = path(GetParam().file);
+    if (GetParam().bytes)
+        writeBytes(chosen, QByteArray(GetParam().bytes));
+
+    dialogs.answers = {chosen};
+    click("ButOpen");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              QStringLiteral("Не удалось открыть скрипт %1: %2").arg(chosen, QString::fromUtf8(GetParam().why)));
+    EXPECT_EQ(boxes.shown[0].icon, platform::MessageIcon::Error);
+    EXPECT_EQ(form->GroupBox1->rows(), before);
+    EXPECT_EQ(form->state.rowCount, 2);
+    EXPECT_TRUE(form->ButHand->isChecked());
+    EXPECT_EQ(statusText(0), QStringLiteral("Режим: Ручной"));
+    EXPECT_EQ(statusText(2), QStringLiteral("Создать"));
+    EXPECT_EQ(form->picturePath, path("board.png"));
+    EXPECT_FALSE(form->Image1->pixmap().isNull());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT *"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, OpeningRefuses,
+    ::testing::Values(RefusedFile{"Missing", "gone.par", nullptr, "файл не найден."},
+                      RefusedFile{"Empty", "empty.par", "", "в файле нет ни одного раздела."},
+                      RefusedFile{"PlainText", "notes.par", "Command=STOP\r\nsome notes\r\n",
+                                  "в файле нет ни одного раздела."},
+                      RefusedFile{"Garbage", "noise.par", "\x89PNG\r\n\x1a\n\x01\x02=\xff",
+                                  "в файле нет ни одного раздела."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Files, TheCommandLineOpensAsOpenDoes)
+{
+    writeBytes(path("two.par"), "[1]\r\nCommand=SET_DATA\r\nPar1=85\r\n[2]\r\nCommand=STOP\r\n");
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const CommandLine commandLine = readCommandLine({QStringLiteral("kelvo-lpt"), QStringLiteral("two.par")});
+    QDir::setCurrent(started);
+    ASSERT_TRUE(commandLine.valid);
+    EXPECT_EQ(commandLine.script, path("two.par"));
+
+    form->openScript(commandLine.script);
+    EXPECT_TRUE(form->ButTrigger->isChecked());
+    EXPECT_EQ(form->state.rowCount, 2);
+    EXPECT_EQ(form->GroupBox1->selectedRow(), 1);
+    EXPECT_EQ(statusText(2), path("two.par"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT"));
+    EXPECT_TRUE(dialogs.asked.empty());
+
+    platform::guarded([&] { form->openScript(path("gone.par")); });
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Не удалось открыть скрипт %1: файл не найден.").arg(path("gone.par")));
+    EXPECT_EQ(form->state.rowCount, 2);
+}
+
+struct CommandLineCase {
+    const char* name;
+    QStringList arguments;
+    bool valid;
+    QString script;
+};
+
+class CommandLineArguments : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineArguments, AreOneOptionalScript)
+{
+    const CommandLine read = readCommandLine(GetParam().arguments);
+    EXPECT_EQ(read.valid, GetParam().valid);
+    EXPECT_EQ(read.script, GetParam().script);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, CommandLineArguments,
+    ::testing::Values(CommandLineCase{"None", {"kelvo-lpt"}, true, {}},
+                      CommandLineCase{"AFullPath", {"kelvo-lpt", "/srv/my scripts/a.par"}, true, "/srv/my scripts/a.par"},
+                      CommandLineCase{"ARelativePath", {"kelvo-lpt", "a.par"}, true, QDir::current().filePath("a.par")},
+                      CommandLineCase{"TwoScripts", {"kelvo-lpt", "a.par", "b.par"}, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Files, AFailedSaveIsReportedAndTheOldFileStays)
 {
@@ -79,6 +160,20 @@ TEST_F(Files, AFailedSaveIsReportedAndTheOldFileStays)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Unable to write to %1").arg(path("blocker/script.par")));
     EXPECT_EQ(bytesOf(path("blocker")), QByteArray("not a folder"));
+    EXPECT_EQ(statusText(2), QStringLiteral("Создать"));
+}
+
+TEST_F(Files, AFailedSaveLeavesThePanelOnTheLastGoodFile)
+{
+    writeBytes(path("blocker"), "not a folder");
+    dialogs.answers = {path("good.par"), path("blocker/script.par")};
+    click("ButSave");
+    click("ButTrigger");
+    click("ButDelay");
+    click("ButSave");
+    EXPECT_EQ(statusText(2), path("good.par"));
+    EXPECT_EQ(form->StatusBar1[2]->toolTip(), path("good.par"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT - good.par *"));
 }
 
 TEST_F(Files, APictureNamedInTheScriptIsShownAndSavedAgain)

@@ -83,7 +83,7 @@ TEST_P(MenuAtStart, HasItsTextAndState)
 {
     QAction* item = action(GetParam().name);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(withoutMarks(item->text()), QString::fromUtf8(GetParam().text));
     EXPECT_EQ(item->isEnabled(), GetParam().enabled);
     EXPECT_EQ(item->isChecked(), GetParam().checked);
 }
@@ -118,7 +118,7 @@ TEST_F(WindowTest, RegionsHaveTheirCaptionsAndSizes)
     const QStringList menus{"Файл", "Режим", "Действия", "?"};
     QStringList shown;
     for (QAction* menu : form->menuBar()->actions())
-        shown << menu->text();
+        shown << withoutMarks(menu->text());
     EXPECT_EQ(shown, menus);
     EXPECT_FALSE(form->Run1->isEnabled());
 }

@@ -14,6 +14,12 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+// A caption as the user reads it: the "&" that marks the Alt letter removed.
+inline QString withoutMarks(QString caption)
+{
+    return caption.remove(u'&');
+}
+
 // A process service that starts nothing; the help tests use the real one with a stand-in viewer.
 class NoProcesses final : public platform::Processes {
 public:

@@ -3,6 +3,7 @@
 #include "script/commandreference.h"
 
 #include <QHeaderView>
+#include <QStyle>
 
 namespace {
 
@@ -16,7 +17,7 @@ TEST_F(EditorTest, TheListHasTheSevenColumnsAtTheirWidths)
         widths << header->sectionSize(column);
     }
     EXPECT_EQ(captions, (QStringList{"№", "Команды", "Пар.1", "Пар.2", "Пар.3", "Пар.4", "Комментарий"}));
-    EXPECT_EQ(widths, (QList<int>{20, 80, 45, 45, 45, 45, 100}));
+    EXPECT_EQ(widths.mid(1), (QList<int>{80, 45, 45, 45, 45, 100}));
     EXPECT_FALSE(header->sectionsClickable());
     EXPECT_EQ(list()->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(list()->selectionMode(), QAbstractItemView::SingleSelection);
@@ -45,9 +46,50 @@ TEST_P(ColumnWidth, StaysWithinItsRange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, ColumnWidth,
-                         ::testing::Values(WidthCase{0, 100, 40}, WidthCase{0, 5, 10}, WidthCase{1, 30, 50},
+                         ::testing::Values(WidthCase{1, 30, 50},
                                            WidthCase{1, 120, 100}, WidthCase{3, 10, 20}, WidthCase{4, 300, 140},
                                            WidthCase{6, 20, 50}, WidthCase{6, 500, 400}, WidthCase{6, 250, 250}));
+
+// What the number column shows at a width: the number, or the number cut short with "…".
+QString shownNumber(QTableView* list, int width, const QString& number)
+{
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    return list->fontMetrics().elidedText(number, Qt::ElideRight, width - 2 * margin - 1);
+}
+
+struct NumberWidthCase {
+    const char* name;
+    int pointSize;
+};
+
+class NumberColumn : public EditorTest, public ::testing::WithParamInterface<NumberWidthCase> {};
+
+// GOTO and IF targets are row numbers: the column opens with four digits readable and can show six.
+TEST_P(NumberColumn, FitsItsNumbersInTheFont)
+{
+    // The columns are measured when the list is made, in the font it has then: its window's.
+    QWidget window;
+    QFont font = window.font();
+    font.setPointSize(GetParam().pointSize);
+    window.setFont(font);
+    ScriptEditor inFont(state, host, &window);
+    QTableView* view = inFont.findChild<QTableView*>(QStringLiteral("ListView1"));
+    QHeaderView* header = view->horizontalHeader();
+
+    const int opened = header->sectionSize(0);
+    EXPECT_EQ(shownNumber(view, opened, QStringLiteral("9999")), QStringLiteral("9999"));
+    EXPECT_NE(shownNumber(view, opened, QStringLiteral("99999")), QStringLiteral("99999"));
+    header->resizeSection(0, 10000);
+    EXPECT_EQ(shownNumber(view, header->sectionSize(0), QStringLiteral("999999")), QStringLiteral("999999"));
+    EXPECT_NE(shownNumber(view, header->sectionSize(0), QStringLiteral("9999999")), QStringLiteral("9999999"));
+    header->resizeSection(0, 1);
+    EXPECT_EQ(shownNumber(view, header->sectionSize(0), QStringLiteral("9")), QStringLiteral("9"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, NumberColumn,
+                         ::testing::Values(NumberWidthCase{"Small", 7}, NumberWidthCase{"Designed", 8},
+                                           NumberWidthCase{"Large", 14}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, TheInterpreterReadsEveryCellAsText)
 {

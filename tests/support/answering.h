@@ -21,7 +21,19 @@ public:
     {
         shown.push_back({text, caption, icon});
     }
+    // Each question takes the next answer; with none left the user says No, as if the box were not there.
+    platform::Answer ask(const QString& text, const QString& caption) override
+    {
+        asked.push_back({text, caption, platform::MessageIcon::None});
+        if (answers.empty())
+            return platform::Answer::No;
+        const platform::Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
     std::vector<ShownMessage> shown;
+    std::vector<ShownMessage> asked;
+    std::deque<platform::Answer> answers;
 };
 
 // Each execute takes the next answer: a path confirms the dialog with it, an empty text cancels.

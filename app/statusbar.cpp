@@ -1,0 +1,63 @@
+// The status bar: mode, run status, the last file or action, and what runs on the port on its own.
+#include "app/lpt.h"
+
+#include "app/statuspanel.h"
+#include "app/statustexts.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+namespace {
+
+const QString kGeneratorRuns = QStringLiteral("Генератор");
+const QString kMonitorRuns = QStringLiteral("Мониторинг");
+const QString kBothRun = kGeneratorRuns + QStringLiteral(", ") + kMonitorRuns;
+
+} // namespace
+
+void TMainForm::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    // The designed widths, widened where this desktop's font needs more for the longest text a panel shows.
+    // The file panel takes what the others leave, its designed 250 pixels on the designed window, so that the
+    // four panels always fit side by side; a path too long for it is shortened.
+    const QFontMetrics metrics(font());
+    const auto fit = [&](const QString& text) { return metrics.horizontalAdvance(text) + 10; };
+    const std::array<int, 4> widths{std::max(150, fit(kProgrammingModeText)),
+                                    std::max(120, fit(kRunningText)), 0, fit(kBothRun)};
+    // Tall enough for the font: descenders and underscores below the baseline stay visible.
+    const int textHeight = metrics.ascent() + std::max(metrics.descent(), metrics.underlinePos() + metrics.lineWidth());
+    for (int i = 0; i < 4; ++i) {
+        StatusBar1[i] = i == 2 ? new MiddleElidedPanel(bar) : new QLabel(bar);
+        StatusBar1[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        StatusBar1[i]->setFrameShape(QFrame::Panel);
+        StatusBar1[i]->setFrameShadow(QFrame::Sunken);
+        if (widths[i] > 0)
+            StatusBar1[i]->setFixedWidth(widths[i]);
+        else
+            StatusBar1[i]->setMinimumWidth(fit(QStringLiteral("Создать")));
+        // At least the designed 19 pixels of the bar, less its margins.
+        StatusBar1[i]->setMinimumHeight(std::max(14, textHeight + 2 * StatusBar1[i]->frameWidth() + 2));
+        bar->addWidget(StatusBar1[i], widths[i] > 0 ? 0 : 1);
+    }
+}
+
+void TMainForm::setStatusText(int panel, const QString& text)
+{
+    StatusBar1[panel]->setText(text);
+    // A long path shows shortened; its tooltip has it whole.
+    if (panel == 2)
+        StatusBar1[panel]->setToolTip(text);
+}
+
+void TMainForm::showActivity()
+{
+    const bool generatorRuns = generator().running();
+    const bool monitorRuns = monitor().running();
+    StatusBar1[3]->setText(generatorRuns && monitorRuns ? kBothRun
+                           : generatorRuns             ? kGeneratorRuns
+                           : monitorRuns               ? kMonitorRuns
+                                                       : QString());
+}

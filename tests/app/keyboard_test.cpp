@@ -1,0 +1,178 @@
+// The keyboard: menus by Alt and their letter, shortcuts that follow their items, and the stop keys.
+#include "tests/app/windowfixture.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+
+namespace {
+
+ScriptRow plain(const char* command, const char* par1 = " ")
+{
+    return {QString::fromUtf8(command), QString::fromUtf8(par1), QStringLiteral(" "), QStringLiteral(" "),
+            QStringLiteral(" "), QStringLiteral(" ")};
+}
+
+// A generator of 100 ms and 150 ms on D0.
+const ScriptRow kTrigger{QStringLiteral("TRIGGER"), QStringLiteral("100"), QStringLiteral("150"), QStringLiteral("1"),
+                         QStringLiteral("1"), QStringLiteral(" ")};
+
+// The letter after the "&", in upper case; none when the caption has no mark.
+QChar markedLetter(const QString& caption)
+{
+    const qsizetype mark = caption.indexOf(u'&');
+    return mark >= 0 && mark + 1 < caption.size() ? caption[mark + 1].toUpper() : QChar();
+}
+
+} // namespace
+
+class Keyboard : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    void press(const QKeySequence& keys) { QTest::keySequence(form.get(), keys); }
+    void load(std::vector<ScriptRow> rows)
+    {
+        click("ButTrigger");
+        form->GroupBox1->setRows(std::move(rows));
+        form->GroupBox1->selectLastRow();
+    }
+    bool running() { return form->ButRun->isChecked(); }
+};
+
+TEST_F(Keyboard, EveryMenuAndItemHasItsOwnAltLetter)
+{
+    QSet<QChar> menuLetters;
+    for (QAction* menuItem : form->menuBar()->actions()) {
+        const QChar letter = markedLetter(menuItem->text());
+        EXPECT_FALSE(letter.isNull()) << menuItem->text().toStdString();
+        EXPECT_FALSE(menuLetters.contains(letter)) << menuItem->text().toStdString();
+        menuLetters.insert(letter);
+        QSet<QChar> itemLetters;
+        for (QAction* item : menuItem->menu()->actions()) {
+            if (item->isSeparator())
+                continue;
+            const QChar itemLetter = markedLetter(item->text());
+            EXPECT_FALSE(itemLetter.isNull()) << item->text().toStdString();
+            EXPECT_FALSE(itemLetters.contains(itemLetter)) << item->text().toStdString();
+            itemLetters.insert(itemLetter);
+        }
+    }
+}
+
+TEST_F(Keyboard, AltAndTheLetterOpensTheMenu)
+{
+    QMenu* file = form->menuBar()->actions()[0]->menu();
+    ASSERT_FALSE(file->isVisible());
+    QTest::sendKeyEvent(QTest::Click, form.get(), Qt::Key(QChar(u'Ф').unicode()), QStringLiteral("ф"),
+                        Qt::AltModifier);
+    EXPECT_TRUE(file->isVisible());
+    file->close();
+}
+
+struct ShortcutCase {
+    const char* item;
+    QKeySequence keys;
+};
+
+class Shortcuts : public Keyboard, public ::testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(Shortcuts, AreListedOnTheirItems)
+{
+    EXPECT_EQ(action(GetParam().item)->shortcut(), GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Shortcuts,
+                         ::testing::Values(ShortcutCase{"New1", QKeySequence(Qt::CTRL | Qt::Key_N)},
+                                           ShortcutCase{"Open1", QKeySequence(Qt::CTRL | Qt::Key_O)},
+                                           ShortcutCase{"Save1", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                                           ShortcutCase{"Run2", QKeySequence(Qt::Key_F9)},
+                                           ShortcutCase{"Stop1", QKeySequence(Qt::SHIFT | Qt::Key_F5)},
+                                           ShortcutCase{"Step1", QKeySequence(Qt::Key_F8)},
+                                           ShortcutCase{"Content1", QKeySequence(Qt::Key_F1)}),
+                         [](const auto& info) { return std::string(info.param.item); });
+
+TEST_F(Keyboard, CtrlNStartsANewScriptUnlessARunLocksIt)
+{
+    load({plain("WAIT", "1000"), plain("STOP")});
+    click("ButRun");
+    press(QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(form->state.rowCount, 2);
+    click("ButStop");
+    press(QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(form->state.rowCount, 1);
+    EXPECT_EQ(statusText(2), QStringLiteral("Создать"));
+}
+
+TEST_F(Keyboard, F9RunsOnlyInProgrammingMode)
+{
+    press(QKeySequence(Qt::Key_F9));
+    EXPECT_FALSE(running());
+    load({plain("WAIT", "1000"), plain("STOP")});
+    click("ButHand"); // the menu "Действия" is now disabled, its items as they were
+    ASSERT_TRUE(form->Run2->isEnabled());
+    press(QKeySequence(Qt::Key_F9));
+    EXPECT_FALSE(running());
+    click("ButTrigger");
+    press(QKeySequence(Qt::Key_F9));
+    EXPECT_TRUE(running());
+}
+
+TEST_F(Keyboard, F8StepsTheSelectedRowOnlyWhenStepIsAvailable)
+{
+    press(QKeySequence(Qt::Key_F8));
+    EXPECT_TRUE(port->writes().size() == 3u); // the start-up reset only
+    load({plain("SET_DATA", "85"), plain("STOP")});
+    form->GroupBox1->selectRow(0);
+    ASSERT_TRUE(form->Step1->isEnabled());
+    press(QKeySequence(Qt::Key_F8));
+    EXPECT_EQ(form->state.dataValue, 0);
+    EXPECT_EQ(port->writes().back().value, 85);
+    EXPECT_EQ(form->GroupBox1->selectedRow(), 1);
+}
+
+struct StopKeyCase {
+    const char* name;
+    QKeySequence keys;
+};
+
+class StopKeys : public Keyboard, public ::testing::WithParamInterface<StopKeyCase> {};
+
+TEST_P(StopKeys, StopARunningRun)
+{
+    load({kTrigger, plain("WAIT", "100000"), plain("STOP")});
+    click("ButRun");
+    clock.advance(10);
+    ASSERT_TRUE(running());
+    press(GetParam().keys);
+    EXPECT_FALSE(running());
+    EXPECT_FALSE(form->generator().running());
+    EXPECT_EQ(statusText(1), QStringLiteral("Статус: Останов"));
+}
+
+// Without a run they do nothing: a generator a single step started goes on.
+TEST_P(StopKeys, DoNothingWithoutARun)
+{
+    load({kTrigger, plain("STOP")});
+    form->GroupBox1->selectRow(0);
+    click("ButStep");
+    ASSERT_TRUE(form->generator().running());
+    press(GetParam().keys);
+    EXPECT_TRUE(form->generator().running());
+    click("ButHand");
+    click("SpeedMonitoring");
+    press(GetParam().keys);
+    EXPECT_TRUE(form->monitor().running());
+    EXPECT_TRUE(form->SpeedMonitoring->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, StopKeys,
+                         ::testing::Values(StopKeyCase{"Escape", QKeySequence(Qt::Key_Escape)},
+                                           StopKeyCase{"ShiftF5", QKeySequence(Qt::SHIFT | Qt::Key_F5)}),
+                         [](const auto& info) { return std::string(info.param.name); });
