@@ -138,12 +138,14 @@ uint32_t TraceView::linesAt(int64_t ns) const
 int64_t TraceView::snapped(int64_t ns) const
 {
     const auto radius = int64_t(std::llround(kSnapPixels * nsPerPixel_));
-    const uint64_t from = std::max(recording_.lowerBound(ns - radius), recording_.first() + 1);
+    const uint64_t from = recording_.lowerBound(ns - radius);
     const uint64_t to = std::min(recording_.lowerBound(ns + radius + 1), from + kSnapScanLimit);
     int64_t best = ns;
     int64_t bestDistance = radius + 1;
     for (uint64_t i = from; i < to; ++i) {
-        if (((recording_.linesAt(i) ^ recording_.linesAt(i - 1)) & portlines::kLevels) == 0)
+        // The first moment is an edge too: its lines were unknown before it.
+        const uint32_t before = i > recording_.first() ? recording_.linesAt(i - 1) : 0;
+        if (recording_.linesAt(i) == before)
             continue;
         const int64_t distance = std::abs(recording_.timeAt(i) - ns);
         if (distance < bestDistance) {
