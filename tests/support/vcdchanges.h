@@ -28,6 +28,7 @@ inline VcdContent readVcd(const QString& text)
     std::map<QString, QString> nameOf; // identifier -> name
     const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     int64_t now = 0;
+    bool inBody = false; // value changes come only after the definitions
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString& word = words[i];
         if (word == u"$timescale") {
@@ -38,10 +39,15 @@ inline VcdContent readVcd(const QString& text)
             nameOf[words[i + 3]] = words[i + 4];
             content.wires << words[i + 4];
             i += 5;
+        } else if (word == u"$enddefinitions") {
+            inBody = true;
+            ++i;
         } else if (word.startsWith(u'$')) {
             if (word != u"$dumpvars" && word != u"$end")
                 while (i < words.size() && words[i] != u"$end")
                     ++i;
+        } else if (!inBody) {
+            continue;
         } else if (word.startsWith(u'#')) {
             now = word.mid(1).toLongLong();
             content.lastTime = now;

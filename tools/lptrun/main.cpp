@@ -8,6 +8,8 @@
 #include "tools/lptrun/options.h"
 #include "tools/lptrun/runner.h"
 #include "tools/lptrun/tracingdriver.h"
+#include "tools/lptrun/vcdoutput.h"
+#include "platform/monotonicclock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -58,8 +60,11 @@ int runVirtual(files::OpenedScript& script, const RunnerOptions& options)
         memoryPort.rawStatus = *options.rawStatus;
     TracingDriver tracing(memoryPort, nowMs, stdout);
     PortDriver& driver = options.trace ? static_cast<PortDriver&>(tracing) : memoryPort;
+    VcdOutput vcd;
+    if (!vcd.open(options.vcdFile, [&clock] { return clock.nowMs() * 1'000'000; }))
+        return kCannotStart;
 
-    ScriptRunner runner(script, driver, clock, clock, clock);
+    ScriptRunner runner(script, vcd.watching(driver), clock, clock, clock);
     runner.start();
     // In slices, so that the in-memory port's own record of a long run can be dropped on the way.
     constexpr int64_t kSliceMs = 1000;
@@ -75,7 +80,8 @@ int runVirtual(files::OpenedScript& script, const RunnerOptions& options)
             break;
         }
     }
-    return outcome(runner, limitReached, options);
+    const int code = outcome(runner, limitReached, options);
+    return vcd.finish() || code != kEnded ? code : kCannotStart;
 }
 
 int runReal(files::OpenedScript& script, const RunnerOptions& options)
@@ -95,7 +101,10 @@ int runReal(files::OpenedScript& script, const RunnerOptions& options)
     QElapsedTimer sinceStart;
     TracingDriver tracing(*library, [&sinceStart] { return sinceStart.elapsed(); }, stdout);
     PortDriver& driver = options.trace ? static_cast<PortDriver&>(tracing) : *library;
-    ScriptRunner runner(script, driver, timers, windowTimers, sleeper);
+    VcdOutput vcd;
+    if (!vcd.open(options.vcdFile, platform::monotonicNs))
+        return kCannotStart;
+    ScriptRunner runner(script, vcd.watching(driver), timers, windowTimers, sleeper);
 
     QEventLoop loop;
     runner.onEnd = [&loop] { loop.quit(); };
@@ -124,7 +133,7 @@ int runReal(files::OpenedScript& script, const RunnerOptions& options)
     const int code = outcome(runner, limitReached, options);
     if (!runner.ended())
         runner.stop(); // no timer of the run may outlive it
-    return code;
+    return vcd.finish() || code != kEnded ? code : kCannotStart;
 }
 
 } // namespace

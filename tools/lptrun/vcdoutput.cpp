@@ -1,0 +1,63 @@
+#include "tools/lptrun/vcdoutput.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+void complainAbout(const QString& path, int error)
+{
+    std::fprintf(stderr, "lptrun: cannot write %s: %s\n", qPrintable(path), std::strerror(error));
+}
+
+} // namespace
+
+bool VcdOutput::open(const QString& path, std::function<int64_t()> nowNs)
+{
+    path_ = path;
+    nowNs_ = std::move(nowNs);
+    if (path.isEmpty())
+        return true;
+    file_ = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!file_) {
+        complainAbout(path, errno);
+        return false;
+    }
+    std::FILE* file = file_;
+    writer_ = std::make_unique<files::VcdWriter>(
+        [file](const char* data, size_t size) { return std::fwrite(data, 1, size, file) == size; }, nowNs_(), nowNs_);
+    return true;
+}
+
+VcdOutput::~VcdOutput()
+{
+    watched_.reset();
+    writer_.reset();
+    if (file_)
+        std::fclose(file_);
+}
+
+PortDriver& VcdOutput::watching(PortDriver& port)
+{
+    if (!writer_)
+        return port;
+    watched_ = std::make_unique<ObservedDriver>(port, *writer_);
+    return *watched_;
+}
+
+bool VcdOutput::finish()
+{
+    if (!writer_)
+        return true;
+    errno = 0;
+    bool written = writer_->finish(nowNs_());
+    written = std::fflush(file_) == 0 && written;
+    const int error = errno;
+    written = std::fclose(file_) == 0 && written;
+    file_ = nullptr;
+    if (!written)
+        complainAbout(path_, error ? error : errno);
+    return written;
+}
