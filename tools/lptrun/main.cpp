@@ -64,7 +64,9 @@ int runVirtual(files::OpenedScript& script, const RunnerOptions& options)
     if (!vcd.open(options.vcdFile, [&clock] { return clock.nowMs() * 1'000'000; }))
         return kCannotStart;
 
-    ScriptRunner runner(script, vcd.watching(driver), clock, clock, clock);
+    ScriptRunner runner(script, driver, clock, clock, clock);
+    if (PortObserver* file = vcd.observer())
+        runner.session().addObserver(*file);
     runner.start();
     // In slices, so that the in-memory port's own record of a long run can be dropped on the way.
     constexpr int64_t kSliceMs = 1000;
@@ -104,7 +106,9 @@ int runReal(files::OpenedScript& script, const RunnerOptions& options)
     VcdOutput vcd;
     if (!vcd.open(options.vcdFile, platform::monotonicNs))
         return kCannotStart;
-    ScriptRunner runner(script, vcd.watching(driver), timers, windowTimers, sleeper);
+    ScriptRunner runner(script, driver, timers, windowTimers, sleeper);
+    if (PortObserver* file = vcd.observer())
+        runner.session().addObserver(*file);
 
     QEventLoop loop;
     runner.onEnd = [&loop] { loop.quit(); };

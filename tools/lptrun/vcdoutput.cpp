@@ -33,18 +33,9 @@ bool VcdOutput::open(const QString& path, std::function<int64_t()> nowNs)
 
 VcdOutput::~VcdOutput()
 {
-    watched_.reset();
     writer_.reset();
     if (file_)
         std::fclose(file_);
-}
-
-PortDriver& VcdOutput::watching(PortDriver& port)
-{
-    if (!writer_)
-        return port;
-    watched_ = std::make_unique<ObservedDriver>(port, *writer_);
-    return *watched_;
 }
 
 bool VcdOutput::finish()

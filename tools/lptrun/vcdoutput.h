@@ -1,7 +1,6 @@
 #pragma once
 // lptrun --vcd FILE: the file, opened before the run, streaming what the run does to the port's lines.
 #include "files/vcdwriter.h"
-#include "port/observeddriver.h"
 
 #include <QString>
 
@@ -16,8 +15,8 @@ public:
     bool open(const QString& path, std::function<int64_t()> nowNs);
     ~VcdOutput();
 
-    // The driver the run should use: port itself, or port watched by the file.
-    PortDriver& watching(PortDriver& port);
+    // What watches the run's port for the file; nothing when no file was asked for.
+    PortObserver* observer() { return writer_.get(); }
     // Ends the file at the clock's time; false with the reason on standard error when it could not all be written.
     bool finish();
 
@@ -26,5 +25,4 @@ private:
     std::function<int64_t()> nowNs_;
     std::FILE* file_ = nullptr;
     std::unique_ptr<files::VcdWriter> writer_;
-    std::unique_ptr<ObservedDriver> watched_;
 };
