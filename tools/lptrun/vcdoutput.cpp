@@ -25,9 +25,9 @@ bool VcdOutput::open(const QString& path, std::function<int64_t()> nowNs)
         complainAbout(path, errno);
         return false;
     }
-    std::FILE* file = file_;
     writer_ = std::make_unique<files::VcdWriter>(
-        [file](const char* data, size_t size) { return std::fwrite(data, 1, size, file) == size; }, nowNs_(), nowNs_);
+        [this](const char* data, size_t size) { return file_ && std::fwrite(data, 1, size, file_) == size; }, nowNs_(),
+        nowNs_);
     return true;
 }
 
