@@ -1,6 +1,7 @@
 // Construction and destruction of the main window, and the handlers of the port panel.
 #include "app/lpt.h"
 
+#include "app/diagram.h"
 #include "panel/lamppictures.h"
 #include "panel/lamps.h"
 #include "panel/paintbox.h"
@@ -56,6 +57,7 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent) : QMainWindow(p
     session_ = std::make_unique<Session>(
         *driver_, SessionTimers{platform_.timers, platform_.windowTimers, platform_.sleeper}, GroupBox1->table(),
         *lamps, state, *this);
+    diagram_ = std::make_unique<TimingDiagram>(*session_, *driver_, platform_.timers, platform_.nowNs, this);
 
     state.exeDirectory = directoryOf(platform_.executablePath);
     state.helpCommandLine = " " + state.exeDirectory + "help.chm";
@@ -79,6 +81,7 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent) : QMainWindow(p
 TMainForm::~TMainForm()
 {
     closeHelpViewer();
+    diagram_.reset();
     session_.reset();
     driver_.reset();
 }

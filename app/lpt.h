@@ -1,5 +1,6 @@
 #pragma once
 // The main window: owns all run-time state, builds the controls and wires their events to the handlers.
+#include "platform/monotonicclock.h"
 #include "platform/processes.h"
 #include "platform/timers.h"
 #include "port/inpout.h"
@@ -12,6 +13,7 @@
 #include <memory>
 
 class IndicatorPanels;
+class TimingDiagram;
 class PaintBox;
 class ScriptEditor;
 class TFormAbout;
@@ -45,6 +47,8 @@ struct MainFormPlatform {
     platform::Processes& processes;
     std::function<InpoutLibrary::LoadResult(std::unique_ptr<PortDriver>&)> loadDriver;
     QString executablePath;
+    // Time stamps of the timing diagram's recording, in nanoseconds.
+    std::function<int64_t()> nowNs = platform::monotonicNs;
 };
 
 class TMainForm : public QMainWindow, public SessionHost, public EditorHost {
@@ -100,6 +104,7 @@ public:
     void ButConfigLoopClick();
     void Content1Click();
     void About1Click();
+    void Diagram1Click();
     void ButOpenClick();
     void ButSaveClick();
     void ButPictureClick();
@@ -192,6 +197,7 @@ public:
     QAction* Step1 = nullptr;
     QAction* Content1 = nullptr;
     QAction* About1 = nullptr;
+    QAction* Diagram1 = nullptr;
 
     std::unique_ptr<IndicatorPanels> lamps;
 
@@ -201,6 +207,7 @@ public:
     Monitor& monitor() { return session_->monitor(); }
     PortOperations& port() { return session_->port(); }
     TimedRun& timedRun() { return session_->timedRun(); }
+    TimingDiagram& timingDiagram() { return *diagram_; }
 
 private:
     // SessionHost
@@ -225,6 +232,7 @@ private:
     MainFormPlatform platform_;
     std::unique_ptr<PortDriver> driver_;
     std::unique_ptr<Session> session_;
+    std::unique_ptr<TimingDiagram> diagram_;
     // The names the script file dialogs start with: each its own last choice.
     QString openDialogName_;
     QString saveDialogName_;
