@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace diagram {
 
@@ -26,6 +27,11 @@ const QColor kText(210, 214, 218);
 const QColor kUnknownText(120, 126, 132);
 const std::array<QColor, 3> kGroupColours{QColor(90, 220, 120), QColor(250, 180, 60), QColor(100, 170, 250)};
 const std::array<QColor, 2> kMarkerColours{QColor(255, 90, 90), QColor(230, 110, 255)};
+
+QString hexByte(uint8_t value)
+{
+    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
 
 QColor lineColour(int line)
 {
@@ -52,23 +58,37 @@ int TraceView::plotWidth() const
 
 int64_t TraceView::timeAtX(int x) const
 {
-    return startNs_ + int64_t(std::llround((x - kLabelWidth) * nsPerPixel_));
+    return columnStart(x - kLabelWidth);
 }
 
 int TraceView::xOfTime(int64_t ns) const
 {
-    return kLabelWidth + int(std::floor(double(ns - startNs_) / nsPerPixel_));
+    const int64_t offset = ns - startNs_;
+    return kLabelWidth + int(offset >= 0 ? offset / nsPerPixel_ : -((-offset + nsPerPixel_ - 1) / nsPerPixel_));
 }
 
+// The newest time at the right edge, or just inside it: the window moves by whole columns, so that the
+// traces already drawn can be moved rather than drawn again.
 void TraceView::followNewest()
 {
-    startNs_ = recording_.now() - int64_t(std::llround(plotWidth() * nsPerPixel_));
+    const int64_t behind = recording_.now() - endNs();
+    const int64_t columns = behind >= 0 ? (behind + nsPerPixel_ - 1) / nsPerPixel_ : -(-behind / nsPerPixel_);
+    startNs_ += columns * nsPerPixel_;
 }
+
+namespace {
+
+int64_t wholeNsPerPixel(double nsPerPixel)
+{
+    return int64_t(std::llround(std::clamp(nsPerPixel, TraceView::kMinNsPerPixel, TraceView::kMaxNsPerPixel)));
+}
+
+} // namespace
 
 void TraceView::setWindow(int64_t startNs, double nsPerPixel)
 {
     startNs_ = startNs;
-    nsPerPixel_ = std::clamp(nsPerPixel, kMinNsPerPixel, kMaxNsPerPixel);
+    nsPerPixel_ = wholeNsPerPixel(nsPerPixel);
     setFollowing(false);
     update();
     emit windowChanged();
@@ -76,15 +96,15 @@ void TraceView::setWindow(int64_t startNs, double nsPerPixel)
 
 void TraceView::zoomAt(int x, double factor)
 {
-    const double next = std::clamp(nsPerPixel_ * factor, kMinNsPerPixel, kMaxNsPerPixel);
+    const int64_t next = wholeNsPerPixel(double(nsPerPixel_) * factor);
     if (following_) {
         nsPerPixel_ = next;
         followNewest();
     } else {
         const int column = std::clamp(x - kLabelWidth, 0, plotWidth());
-        const int64_t anchor = timeAtX(kLabelWidth + column);
+        const int64_t anchor = columnStart(column);
         nsPerPixel_ = next;
-        startNs_ = anchor - int64_t(std::llround(column * nsPerPixel_));
+        startNs_ = anchor - column * nsPerPixel_;
     }
     update();
     emit windowChanged();
@@ -92,7 +112,7 @@ void TraceView::zoomAt(int x, double factor)
 
 void TraceView::panByPixels(int dx)
 {
-    setWindow(startNs_ - int64_t(std::llround(dx * nsPerPixel_)), nsPerPixel_);
+    setWindow(startNs_ - dx * nsPerPixel_, double(nsPerPixel_));
 }
 
 void TraceView::setFollowing(bool following)
@@ -137,7 +157,7 @@ uint32_t TraceView::linesAt(int64_t ns) const
 
 int64_t TraceView::snapped(int64_t ns) const
 {
-    const auto radius = int64_t(std::llround(kSnapPixels * nsPerPixel_));
+    const int64_t radius = kSnapPixels * nsPerPixel_;
     const uint64_t from = recording_.lowerBound(ns - radius);
     const uint64_t to = std::min(recording_.lowerBound(ns + radius + 1), from + kSnapScanLimit);
     int64_t best = ns;
@@ -162,9 +182,7 @@ void TraceView::refresh()
     if (following_) {
         const int64_t before = startNs_;
         followNewest();
-        changed = changed || std::abs(double(startNs_ - before)) >= nsPerPixel_;
-        if (!changed)
-            startNs_ = before; // less than a pixel: keep the picture as it is
+        changed = changed || startNs_ != before;
     }
     if (!changed)
         return;
@@ -173,35 +191,125 @@ void TraceView::refresh()
     emit windowChanged();
 }
 
-void TraceView::computeColumns()
+void TraceView::updateTraces()
 {
     const int width = plotWidth();
-    columns_.assign(size_t(width), Column{});
+    const int height = rowTop(kRowCount) - kRulerHeight;
+    const int64_t now = recording_.now();
+    const bool sameScale = traces_.width() == width && traces_.height() == height && tracesNsPerPixel_ == nsPerPixel_
+                           && (startNs_ - tracesStart_) % nsPerPixel_ == 0;
+    const int64_t shift = sameScale ? (startNs_ - tracesStart_) / nsPerPixel_ : width;
+    if (std::abs(shift) >= width) {
+        traces_ = QImage(width, height, QImage::Format_RGB32);
+        columns_.assign(size_t(width), Column{});
+        tracesStart_ = startNs_;
+        tracesNsPerPixel_ = nsPerPixel_;
+        drawColumns(0, width);
+    } else {
+        // Move the columns that stay; those that come in are drawn below.
+        const int keep = width - int(std::abs(shift));
+        const int from = shift > 0 ? int(shift) : 0;
+        const int to = shift > 0 ? 0 : int(-shift);
+        for (int y = 0; y < height; ++y) {
+            auto* line = reinterpret_cast<uint32_t*>(traces_.scanLine(y));
+            std::memmove(line + to, line + from, size_t(keep) * sizeof(uint32_t));
+        }
+        std::memmove(columns_.data() + to, columns_.data() + from, size_t(keep) * sizeof(Column));
+        tracesStart_ = startNs_;
+        if (shift > 0)
+            drawColumns(keep, width);
+        else if (shift < 0)
+            drawColumns(0, int(-shift));
+        // Moments stored since the last frame are all at or after its time; moments that fell off (or were
+        // cleared) are all before the oldest one left.
+        drawColumns(xOfTime(tracesNow_) - kLabelWidth, width);
+        if (recording_.first() != tracesFirst_) {
+            const int64_t oldest = recording_.empty() ? now : recording_.timeAt(recording_.first());
+            drawColumns(0, std::min(width, xOfTime(oldest) - kLabelWidth + 1));
+        }
+    }
+    tracesNow_ = now;
+    tracesFirst_ = recording_.first();
+}
+
+void TraceView::drawColumns(int from, int to)
+{
+    from = std::max(from, 0);
+    to = std::min(to, plotWidth());
+    if (from >= to)
+        return;
     const int64_t now = recording_.now();
     const uint64_t first = recording_.first();
-    uint64_t next = recording_.lowerBound(startNs_);
-    for (int x = 0; x < width; ++x) {
-        const int64_t columnStart = startNs_ + int64_t(std::llround(x * nsPerPixel_));
-        if (columnStart > now)
-            break; // nothing has happened there yet
-        const uint64_t begin = next;
-        next = recording_.lowerBound(startNs_ + int64_t(std::llround((x + 1) * nsPerPixel_)));
-        // The moment before the column holds the lines the column starts with.
-        const uint64_t from = begin > first ? begin - 1 : begin;
-        if (from == next)
+    uint64_t next = recording_.lowerBound(columnStart(from));
+    for (int x = from; x < to; ++x) {
+        Column& column = columns_[size_t(x)];
+        column = Column{};
+        if (columnStart(x) <= now) { // nothing has happened later than now
+            const uint64_t begin = next;
+            next = recording_.lowerBound(columnStart(x + 1));
+            // The moment before the column holds the lines the column starts with.
+            const uint64_t since = begin > first ? begin - 1 : begin;
+            if (since != next)
+                column = {recording_.span(since, next), false};
+        }
+        drawColumn(x);
+    }
+}
+
+// One column of pixels: each known line at its level, or across both levels where it changed; the bus as two
+// rails, closed where its byte changes.
+void TraceView::drawColumn(int x)
+{
+    const Column& column = columns_[size_t(x)];
+    const int height = traces_.height();
+    const int stride = int(traces_.bytesPerLine() / 4);
+    auto* pixels = reinterpret_cast<uint32_t*>(traces_.bits()) + x;
+    const uint32_t background = kBackground.rgb();
+    for (int y = 0; y < height; ++y)
+        pixels[y * stride] = background;
+    if (column.empty)
+        return;
+    auto vertical = [&](int top, int bottom, uint32_t colour) {
+        for (int y = top; y <= bottom; ++y)
+            pixels[y * stride] = colour;
+    };
+    const PortRecorder::Span& span = column.span;
+    if (span.all & portlines::kDataKnown) {
+        const int top = kLevelInset;
+        const int bottom = kRowHeight - kLevelInset;
+        const uint32_t colour = kGroupColours[0].rgb();
+        // A change inside the column (or at its start) leaves the byte unsteady there: the bus closes.
+        if (((span.all ^ span.any) & 0xFF) == 0) {
+            pixels[top * stride] = colour;
+            pixels[bottom * stride] = colour;
+        } else {
+            vertical(top, bottom, colour);
+        }
+    }
+    for (int line = 0; line < portlines::kCount; ++line) {
+        if (!portlines::known(span.any, line))
             continue;
-        columns_[size_t(x)] = {recording_.span(from, next), false};
+        const int high = (line + 1) * kRowHeight + kLevelInset;
+        const int low = (line + 2) * kRowHeight - kLevelInset;
+        const bool lowSomewhere = !portlines::level(span.all, line);
+        const bool highSomewhere = portlines::level(span.any, line);
+        const uint32_t colour = lineColour(line).rgb();
+        if (lowSomewhere && highSomewhere)
+            vertical(high, low, colour);
+        else
+            pixels[(highSomewhere ? high : low) * stride] = colour;
     }
 }
 
 void TraceView::paintEvent(QPaintEvent*)
 {
+    updateTraces();
     QPainter painter(this);
-    painter.fillRect(rect(), kBackground);
-    computeColumns();
+    painter.fillRect(QRect(kLabelWidth, 0, width() - kLabelWidth, kRulerHeight), kBackground);
+    painter.fillRect(QRect(0, rowTop(kRowCount), width(), height() - rowTop(kRowCount)), kBackground);
+    painter.drawImage(kLabelWidth, kRulerHeight, traces_);
     paintRuler(painter);
-    paintBus(painter);
-    paintLines(painter);
+    paintBusValues(painter);
     paintMarks(painter);
     paintLabels(painter);
 }
@@ -214,7 +322,7 @@ void TraceView::paintRuler(QPainter& painter)
     for (const Tick& tick : rulerTicks(startNs_ - origin, endNs() - origin, step)) {
         const int x = xOfTime(tick.ns + origin);
         painter.setPen(kGrid);
-        painter.drawLine(x, kRulerHeight - 6, x, rowTop(kRowCount));
+        painter.drawLine(x, kRulerHeight - 6, x, kRulerHeight - 1);
         painter.setPen(kText);
         painter.drawText(x + 3, 2, kTickSpacing - 6, kRulerHeight - 6, Qt::AlignLeft | Qt::AlignVCenter, tick.label);
     }
@@ -224,107 +332,63 @@ void TraceView::paintRuler(QPainter& painter)
 
 void TraceView::paintLabels(QPainter& painter)
 {
-    painter.fillRect(0, 0, kLabelWidth, height(), kBackground);
-    painter.setPen(kGrid);
-    painter.drawLine(kLabelWidth - 1, 0, kLabelWidth - 1, height());
-    const std::optional<int64_t> cursor = cursorNs();
-    const uint32_t atCursor = cursor ? linesAt(*cursor) : 0;
     const auto valueRect = [this](int row) { return QRect(4, rowTop(row), kLabelWidth - 10, kRowHeight); };
-    painter.setPen(kText);
-    painter.drawText(valueRect(0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("DATA"));
-    if (cursor)
-        painter.drawText(valueRect(0), Qt::AlignRight | Qt::AlignVCenter,
-                         (atCursor & portlines::kDataKnown)
-                             ? QStringLiteral("%1").arg(portlines::dataByte(atCursor), 2, 16, QLatin1Char('0')).toUpper()
-                             : QStringLiteral("x"));
-    for (int line = 0; line < portlines::kCount; ++line) {
-        const QRect box = valueRect(line + 1);
-        painter.setPen(lineColour(line));
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(portlines::kLines[line].hint));
-        if (!cursor)
-            continue;
-        const bool known = portlines::known(atCursor, line);
-        painter.setPen(known ? kText : kUnknownText);
-        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter,
-                         known ? QString::number(int(portlines::level(atCursor, line))) : QStringLiteral("x"));
-    }
-}
-
-void TraceView::paintBus(QPainter& painter)
-{
-    const int top = rowTop(0) + kLevelInset;
-    const int bottom = rowTop(1) - kLevelInset;
-    const QFontMetrics metrics(font());
-    painter.setPen(kGroupColours[0]);
-    // Runs of columns with one steady byte; a column where the byte changes breaks the run.
-    auto finishRun = [&](int from, int to, int value) {
-        if (from < 0)
-            return;
-        const int left = kLabelWidth + from;
-        const int right = kLabelWidth + to;
-        painter.drawLine(left, top, right, top);
-        painter.drawLine(left, bottom, right, bottom);
-        const QString text = QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
-        if (right - left > metrics.horizontalAdvance(text) + 6)
-            painter.drawText(QRect(left, top, right - left, bottom - top), Qt::AlignCenter, text);
-    };
-    int runStart = -1;
-    int runValue = -1;
-    for (int x = 0; x < int(columns_.size()); ++x) {
-        const Column& column = columns_[size_t(x)];
-        const bool known = !column.empty && (column.span.all & portlines::kDataKnown);
-        const bool steady = known && ((column.span.all ^ column.span.any) & 0xFF) == 0;
-        const int value = steady ? int(column.span.all & 0xFF) : -1;
-        if (steady && value == runValue)
-            continue;
-        finishRun(runStart, x - 1, runValue);
-        runStart = steady ? x : -1;
-        runValue = value;
-        if (known && !steady)
-            painter.drawLine(kLabelWidth + x, top, kLabelWidth + x, bottom);
-    }
-    finishRun(runStart, int(columns_.size()) - 1, runValue);
-}
-
-void TraceView::paintLines(QPainter& painter)
-{
-    std::vector<QLine> segments;
-    segments.reserve(columns_.size() + 16);
-    for (int line = 0; line < portlines::kCount; ++line) {
-        const int high = rowTop(line + 1) + kLevelInset;
-        const int low = rowTop(line + 2) - kLevelInset;
-        segments.clear();
-        int runStart = -1;
-        int runY = 0;
-        auto finishRun = [&](int to) {
-            if (runStart >= 0)
-                segments.emplace_back(kLabelWidth + runStart, runY, kLabelWidth + to, runY);
-            runStart = -1;
-        };
-        for (int x = 0; x < int(columns_.size()); ++x) {
-            const Column& column = columns_[size_t(x)];
-            if (column.empty || !portlines::known(column.span.any, line)) {
-                finishRun(x - 1);
-                continue;
-            }
-            const bool lowSomewhere = !portlines::level(column.span.all, line);
-            const bool highSomewhere = portlines::level(column.span.any, line);
-            if (lowSomewhere && highSomewhere) {
-                finishRun(x - 1);
-                segments.emplace_back(kLabelWidth + x, high, kLabelWidth + x, low);
-                continue;
-            }
-            const int y = highSomewhere ? high : low;
-            if (runStart >= 0 && y == runY)
-                continue;
-            finishRun(x - 1);
-            runStart = x;
-            runY = y;
+    if (labels_.height() != height()) {
+        labels_ = QPixmap(kLabelWidth, height());
+        labels_.fill(kBackground);
+        QPainter names(&labels_);
+        names.setFont(font());
+        names.setPen(kGrid);
+        names.drawLine(kLabelWidth - 1, 0, kLabelWidth - 1, height());
+        names.setPen(kText);
+        names.drawText(valueRect(0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("DATA"));
+        for (int line = 0; line < portlines::kCount; ++line) {
+            names.setPen(lineColour(line));
+            names.drawText(valueRect(line + 1), Qt::AlignLeft | Qt::AlignVCenter,
+                           QString::fromLatin1(portlines::kLines[line].hint));
         }
-        finishRun(int(columns_.size()) - 1);
-        painter.setPen(lineColour(line));
-        painter.drawLines(segments.data(), int(segments.size()));
     }
+    painter.drawPixmap(0, 0, labels_);
+    const std::optional<int64_t> cursor = cursorNs();
+    if (!cursor)
+        return;
+    const uint32_t lines = linesAt(*cursor);
+    painter.setPen(kText);
+    painter.drawText(valueRect(0), Qt::AlignRight | Qt::AlignVCenter,
+                     (lines & portlines::kDataKnown) ? hexByte(portlines::dataByte(lines)) : QStringLiteral("x"));
+    for (int line = 0; line < portlines::kCount; ++line) {
+        const bool known = portlines::known(lines, line);
+        painter.setPen(known ? kText : kUnknownText);
+        painter.drawText(valueRect(line + 1), Qt::AlignRight | Qt::AlignVCenter,
+                         known ? QString::number(int(portlines::level(lines, line))) : QStringLiteral("x"));
+    }
+}
+
+// The byte in hex inside every stretch of the bus row wide enough to hold it.
+void TraceView::paintBusValues(QPainter& painter)
+{
+    const QFontMetrics metrics(font());
+    const int textWidth = metrics.horizontalAdvance(QStringLiteral("FF")) + 6;
+    painter.setPen(kGroupColours[0]);
+    int runStart = 0;
+    int runValue = -1;
+    auto finishRun = [&](int end) {
+        if (runValue >= 0 && end - runStart > textWidth)
+            painter.drawText(QRect(kLabelWidth + runStart, rowTop(0), end - runStart, kRowHeight), Qt::AlignCenter,
+                             hexByte(uint8_t(runValue)));
+    };
+    for (int x = 0; x < int(columns_.size()); ++x) {
+        const PortRecorder::Span& span = columns_[size_t(x)].span;
+        const bool steady = !columns_[size_t(x)].empty && (span.all & portlines::kDataKnown)
+                            && ((span.all ^ span.any) & 0xFF) == 0;
+        const int value = steady ? int(span.all & 0xFF) : -1;
+        if (value == runValue)
+            continue;
+        finishRun(x);
+        runStart = x;
+        runValue = value;
+    }
+    finishRun(int(columns_.size()));
 }
 
 void TraceView::paintMarks(QPainter& painter)
@@ -398,6 +462,7 @@ void TraceView::leaveEvent(QEvent*)
 
 void TraceView::resizeEvent(QResizeEvent*)
 {
+    labels_ = QPixmap();
     if (following_)
         followNewest();
     emit windowChanged();

@@ -1,12 +1,15 @@
 #pragma once
 // The diagram itself: a time ruler, the data bus in hex and the seventeen lines over time, drawn from a
 // recording. Drawing costs what the screen shows: each pixel column finds its moments by binary search and
-// draws at most one segment per line, from the recording's block summaries.
+// draws at most one segment per line, from the recording's block summaries. The traces are kept as an image;
+// while following, a frame moves it by whole columns and draws only the columns that are new or changed.
 //
 // The mouse: the wheel zooms about the pointer, dragging pans, a left click sets marker A and a right click
 // marker B (each snapping to the nearest edge within a few pixels).
 #include "port/portrecorder.h"
 
+#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 #include <array>
@@ -34,12 +37,13 @@ public:
     // The plot's time window, in the recording's clock.
     int plotWidth() const;
     int64_t startNs() const { return startNs_; }
-    int64_t endNs() const { return startNs_ + int64_t(plotWidth() * nsPerPixel_); }
-    double nsPerPixel() const { return nsPerPixel_; }
+    int64_t endNs() const { return startNs_ + plotWidth() * nsPerPixel_; }
+    // Whole nanoseconds, so that columns fall on exact times and the image can move by whole columns.
+    double nsPerPixel() const { return double(nsPerPixel_); }
     int64_t timeAtX(int x) const;
     int xOfTime(int64_t ns) const;
 
-    // Moving the window by hand stops following.
+    // Moving the window by hand stops following; nsPerPixel is rounded to whole nanoseconds.
     void setWindow(int64_t startNs, double nsPerPixel);
     // Zooms by factor (below 1 zooms in) about widget column x; while following, the newest time stays at the
     // right edge.
@@ -83,23 +87,34 @@ private:
         PortRecorder::Span span;
         bool empty = true;
     };
-    void computeColumns();
     void followNewest();
+    // Brings the trace image up to date: moves it by whole columns when it can, then draws the columns
+    // that are new, that hold moments stored since, or that lost moments that fell off.
+    void updateTraces();
+    void drawColumns(int from, int to);
+    void drawColumn(int x);
     void paintRuler(QPainter& painter);
     void paintLabels(QPainter& painter);
-    void paintBus(QPainter& painter);
-    void paintLines(QPainter& painter);
+    void paintBusValues(QPainter& painter);
     void paintMarks(QPainter& painter);
     int rowTop(int row) const { return kRulerHeight + row * kRowHeight; }
+    int64_t columnStart(int x) const { return startNs_ + x * nsPerPixel_; }
 
     PortRecorder& recording_;
     int64_t startNs_;
-    double nsPerPixel_ = kDefaultNsPerPixel;
+    int64_t nsPerPixel_ = int64_t(kDefaultNsPerPixel);
     bool following_ = true;
     std::array<std::optional<int64_t>, 2> markers_;
     std::optional<int> cursorX_;
-    std::vector<Column> columns_;
     uint64_t seenEnd_ = 0;
+    // The traces as last drawn, and what they were drawn from.
+    QImage traces_;
+    std::vector<Column> columns_;
+    int64_t tracesStart_ = 0;
+    int64_t tracesNsPerPixel_ = 0;
+    int64_t tracesNow_ = 0;
+    uint64_t tracesFirst_ = 0;
+    QPixmap labels_;
     // A press becomes a drag once the pointer moves a few pixels; otherwise its release sets a marker.
     std::optional<QPoint> pressAt_;
     int64_t pressStartNs_ = 0;

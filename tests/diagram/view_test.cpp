@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <random>
+
 #include "tests/support/vcdchanges.h"
 
 namespace {
@@ -155,6 +157,52 @@ TEST_F(DiagramTest, DrawsEachLineAtItsLevelOnEitherSideOfItsEdge)
     EXPECT_NE(image.pixel(after, d0High), background);
     const int statusRowLow = TraceView::kRulerHeight + (portlines::kFirstStatus + 2) * TraceView::kRowHeight - 4;
     EXPECT_EQ(image.pixel(after, statusRowLow), background);
+}
+
+// Frames drawn while following move the picture and draw only what changed; they must show what a fresh
+// drawing of the same window shows, also when the oldest moments fall off and after a clear.
+TEST_F(DiagramTest, FramesWhileFollowingShowWhatAFreshDrawingShows)
+{
+    std::mt19937 random(15);
+    wheel(TraceView::kLabelWidth + 10, -22); // about 2 minutes across
+    auto expectSameAsFresh = [&] {
+        TraceView fresh(recorder);
+        fresh.resize(view->size());
+        fresh.setFont(view->font());
+        fresh.setWindow(view->startNs(), view->nsPerPixel());
+        const QImage shown = view->grab().toImage();
+        const QImage expected = fresh.grab().toImage();
+        ASSERT_EQ(shown.size(), expected.size());
+        int differing = 0;
+        QPoint firstDifference;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != expected.pixel(x, y) && differing++ == 0)
+                    firstDifference = QPoint(x, y);
+        EXPECT_EQ(differing, 0) << "first at (" << firstDifference.x() << ", " << firstDifference.y() << "), "
+                                << clock.nowMs() << " ms";
+    };
+    uint64_t fellOff = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        for (int i = 0; i < 1000; ++i) {
+            clock.advance(random() % 2);
+            if (random() % 4 == 0)
+                out(ControlPort, uint8_t(random()));
+            else if (random() % 3 == 0)
+                recorder.portAccessed(StatusPort, uint8_t(random()), false);
+            else
+                out(DataPort, uint8_t(random() % 4 == 0 ? random() : 0x55));
+        }
+        if (frame == 170) {
+            fellOff = recorder.first();
+            recorder.clear();
+        }
+        window.refresh();
+        view->grab(); // a frame, drawn from the one before
+        if (frame % 20 == 19)
+            expectSameAsFresh();
+    }
+    EXPECT_GT(fellOff, 0u);
 }
 
 TEST_F(DiagramTest, ClearForgetsAndPauseStopsRecording)
