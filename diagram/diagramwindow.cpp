@@ -26,6 +26,8 @@ namespace {
 
 // The scroll bar's resolution over the whole recording.
 constexpr int kScrollSteps = 1'000'000;
+constexpr qint64 kFollowingScrollMs = 250;
+constexpr int kRefreshesPerFollowingFrame = 2;
 
 QToolButton* makeButton(const char* name, const QString& text, bool checkable, QWidget* parent)
 {
@@ -80,10 +82,12 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     ReadoutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(ReadoutLabel);
 
+    // Following redraws at every second refresh of the screen: smooth to the eye at half the processor time.
+    // Zooming and panning redraw at once.
     frameTimer_ = new QTimer(this);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double rate = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
-    frameTimer_->setInterval(std::max(1, int(std::lround(1000.0 / rate))));
+    frameTimer_->setInterval(std::max(1, int(std::lround(kRefreshesPerFollowingFrame * 1000.0 / rate))));
     connect(frameTimer_, &QTimer::timeout, this, &DiagramWindow::refresh);
 
     connect(FollowButton, &QToolButton::clicked, this, [this] { view->setFollowing(true); });
@@ -97,7 +101,12 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     connect(SamplePeriod, &QSpinBox::valueChanged, this, &DiagramWindow::applySampling);
     connect(ExportButton, &QToolButton::clicked, this, &DiagramWindow::ExportButtonClick);
     connect(ScrollBar, &QScrollBar::actionTriggered, this, [this] { scrollTo(ScrollBar->sliderPosition()); });
-    connect(view, &TraceView::windowChanged, this, &DiagramWindow::showScrollRange);
+    // While following, the bar moves a little every frame; a few times a second is enough to see it, and
+    // repainting it every frame would cost more than the traces.
+    connect(view, &TraceView::windowChanged, this, [this] {
+        if (!view->following() || scrollShown_.hasExpired(kFollowingScrollMs))
+            showScrollRange();
+    });
     connect(view, &TraceView::markersChanged, this, &DiagramWindow::showReadout);
     connect(view, &TraceView::cursorMoved, this, &DiagramWindow::showReadout);
     showScrollRange();
@@ -139,6 +148,7 @@ DiagramWindow::ScrollSpan DiagramWindow::scrollSpan() const
 
 void DiagramWindow::showScrollRange()
 {
+    scrollShown_.start();
     const ScrollSpan span = scrollSpan();
     const double visible = double(view->endNs() - view->startNs());
     const int page = std::clamp(int(visible / double(span.total) * kScrollSteps), 1, kScrollSteps);

@@ -5,6 +5,7 @@
 #include "port/portrecorder.h"
 #include "port/statussampler.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QCheckBox;
@@ -58,6 +59,7 @@ private:
     StatusSampler& sampler_;
     QTimer* frameTimer_ = nullptr;
     QString exportName_;
+    QElapsedTimer scrollShown_;
 };
 
 } // namespace diagram

@@ -64,28 +64,49 @@ void frameTimes()
     std::printf("Frame time, %llu moments stored over %s, a 1400 x 420 view (%d columns):\n",
                 (unsigned long long)(recording.end() - recording.first()),
                 qPrintable(diagram::formatDuration(nowNs)), 1400 - diagram::TraceView::kLabelWidth);
-    std::printf("| on screen | at the newest p50 | max | in the middle p50 | max |\n|---|---|---|---|---|\n");
+    std::printf("| on screen | full frame at the newest p50 | max | in the middle p50 | max | following frame p50 | max |\n"
+                "|---|---|---|---|---|---|---|\n");
     diagram::TraceView view(recording);
     view.resize(1400, 420);
     QImage image(view.size(), QImage::Format_RGB32);
+    auto cells = [](std::vector<int64_t> ns) {
+        const bench::Samples samples(std::move(ns));
+        char text[64];
+        std::snprintf(text, sizeof text, " %.2f ms | %.2f ms |", bench::us(samples.percentile(50)) / 1000,
+                      bench::us(samples.max()) / 1000);
+        return std::string(text);
+    };
+    auto timeRender = [&] {
+        const int64_t begin = bench::monotonicNowNs();
+        view.render(&image);
+        return bench::monotonicNowNs() - begin;
+    };
     const int64_t spans[] = {10'000, 1 * kMs, 100 * kMs, kSecond, 60 * kSecond, 600 * kSecond, nowNs};
     for (int64_t span : spans) {
         std::string row = "| " + diagram::formatDuration(span).toStdString() + " |";
         for (int64_t start : {nowNs - span, nowNs / 2 - span / 2}) {
-            view.setWindow(start, double(span) / view.plotWidth());
             std::vector<int64_t> ns;
+            // A window one nanosecond off the last one every time, so that every frame is drawn in full.
             for (int frame = 0; frame < 30; ++frame) {
-                const int64_t begin = bench::monotonicNowNs();
-                view.render(&image);
-                ns.push_back(bench::monotonicNowNs() - begin);
+                view.setWindow(start + frame % 2, double(span) / view.plotWidth());
+                ns.push_back(timeRender());
             }
-            const bench::Samples samples(std::move(ns));
-            char cells[64];
-            std::snprintf(cells, sizeof cells, " %.2f ms | %.2f ms |", bench::us(samples.percentile(50)) / 1000,
-                          bench::us(samples.max()) / 1000);
-            row += cells;
+            row += cells(std::move(ns));
         }
-        std::printf("%s\n", row.c_str());
+        // Following the 1 ms script as it goes on: 16 ms and its moments more each frame.
+        view.setWindow(nowNs - span, double(span) / view.plotWidth());
+        view.setFollowing(true);
+        view.render(&image);
+        std::vector<int64_t> ns;
+        for (int frame = 0; frame < 60; ++frame) {
+            for (int i = 0; i < 16; ++i) {
+                nowNs += kMs;
+                scriptMillisecond(recording, nowNs / kMs);
+            }
+            view.refresh();
+            ns.push_back(timeRender());
+        }
+        std::printf("%s\n", (row + cells(std::move(ns))).c_str());
     }
 }
 
@@ -120,9 +141,16 @@ void liveFollowCost(long seconds)
     std::printf("\nLive, a 1 ms script on the real timer service, %ld s per phase, phases interleaved:\n", seconds);
     std::printf("| phase | processor | of a core | frames |\n|---|---|---|---|\n");
     double hidden = 0, shown = 0;
-    const double rssBefore = residentMb();
-    const int64_t liveStart = bench::monotonicNowNs();
+    double rssBefore = 0;
+    int64_t liveStart = 0;
+    uint64_t momentsBefore = 0;
     for (int round = 0; round < 2; ++round) {
+        // Memory is measured over the second round, once the window has been shown and drawn.
+        if (round == 1) {
+            rssBefore = residentMb();
+            liveStart = bench::monotonicNowNs();
+            momentsBefore = recording.end();
+        }
         for (bool show : {false, true}) {
             if (show)
                 window.show();
@@ -144,9 +172,9 @@ void liveFollowCost(long seconds)
     const double growth = (residentMb() - rssBefore) / liveSeconds;
     std::printf("Following costs %.2f %% of a core beyond the run (%.2f %% with, %.2f %% without).\n", shown - hidden,
                 shown, hidden);
-    std::printf("Resident memory grew %.3f MB/s over %.0f s of live recording (%llu moments): %.0f MB in an hour "
-                "at this rate, and the ring stops growing at its %.0f MB.\n",
-                growth, liveSeconds, (unsigned long long)recording.end(), growth * 3600,
+    std::printf("Resident memory grew %.3f MB/s over the last %.0f s of live recording (%llu moments): %.0f MB in an "
+                "hour at this rate; the ring stops growing at its %.0f MB.\n",
+                growth, liveSeconds, (unsigned long long)(recording.end() - momentsBefore), growth * 3600,
                 double(recording.memoryBytes()) / (1 << 20));
 }
 
