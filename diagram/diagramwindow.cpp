@@ -177,7 +177,7 @@ void DiagramWindow::showReadout()
         parts << QStringLiteral("Курсор: %1").arg(formatDuration(*cursor - origin));
     for (int which = 0; which < 2; ++which)
         if (const auto& marker = view->marker(which))
-            parts << QStringLiteral("%1: %2").arg(which == 0 ? u'A' : u'B').arg(formatDuration(*marker - origin));
+            parts << QStringLiteral("%1: %2").arg(which == 0 ? QStringLiteral("A") : QStringLiteral("B")).arg(formatDuration(*marker - origin));
     if (const auto delta = view->markerDelta())
         parts << QStringLiteral("B − A: %1").arg(formatDuration(*delta));
     if (parts.isEmpty())

@@ -64,7 +64,9 @@ int64_t TraceView::timeAtX(int x) const
 int TraceView::xOfTime(int64_t ns) const
 {
     const int64_t offset = ns - startNs_;
-    return kLabelWidth + int(offset >= 0 ? offset / nsPerPixel_ : -((-offset + nsPerPixel_ - 1) / nsPerPixel_));
+    const int64_t column = offset >= 0 ? offset / nsPerPixel_ : -((-offset + nsPerPixel_ - 1) / nsPerPixel_);
+    // Far off either side is all the same to the caller; kept well inside int.
+    return kLabelWidth + int(std::clamp<int64_t>(column, -(1 << 28), 1 << 28));
 }
 
 // The newest time at the right edge, or just inside it: the window moves by whole columns, so that the

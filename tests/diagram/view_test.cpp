@@ -117,7 +117,7 @@ TEST_F(DiagramTest, MarkersSnapToTheEdgesAndReadTheTimeBetween)
     EXPECT_EQ(view->marker(0), 100 * kMs);
     EXPECT_EQ(view->marker(1), 150 * kMs);
     EXPECT_EQ(view->markerDelta(), 50 * kMs);
-    EXPECT_TRUE(window.ReadoutLabel->text().contains(QStringLiteral("B − A: 50 мс"))) << window.ReadoutLabel->text().toStdString();
+    EXPECT_EQ(window.ReadoutLabel->text(), QStringLiteral("A: 100 мс    B: 150 мс    B − A: 50 мс"));
 
     // Far from any edge a marker stays where it was put.
     click(view->xOfTime(200 * kMs), Qt::LeftButton);
