@@ -173,8 +173,14 @@ void DiagramWindow::showReadout()
 {
     QStringList parts;
     const int64_t origin = recording_.originNs();
-    if (const auto cursor = view->cursorNs())
-        parts << QStringLiteral("Курсор: %1").arg(formatDuration(*cursor - origin));
+    if (const auto cursor = view->cursorNs()) {
+        // To the pixel's own precision: the largest power of ten not above the time one pixel covers.
+        int64_t precision = 1;
+        while (precision * 10 <= int64_t(view->nsPerPixel()))
+            precision *= 10;
+        const int64_t since = *cursor - origin;
+        parts << QStringLiteral("Курсор: %1").arg(formatDuration(since - since % precision));
+    }
     for (int which = 0; which < 2; ++which)
         if (const auto& marker = view->marker(which))
             parts << QStringLiteral("%1: %2").arg(which == 0 ? QStringLiteral("A") : QStringLiteral("B")).arg(formatDuration(*marker - origin));
