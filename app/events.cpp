@@ -35,6 +35,7 @@ void TMainForm::wireEvents()
     wire(SpeedMonitoring, &QToolButton::clicked, this, &TMainForm::SpeedMonitoringClick);
     wire(Content1, &QAction::triggered, this, &TMainForm::Content1Click);
     wire(About1, &QAction::triggered, this, &TMainForm::About1Click);
+    wire(Diagram1, &QAction::triggered, this, &TMainForm::Diagram1Click);
     wire(ButOpen, &QToolButton::clicked, this, &TMainForm::ButOpenClick);
     wire(Open1, &QAction::triggered, this, &TMainForm::ButOpenClick);
     wire(ButSave, &QToolButton::clicked, this, &TMainForm::ButSaveClick);
@@ -64,8 +65,8 @@ void TMainForm::wireEvents()
     // The twelve switching lamps share one rule; each knows its register and bit.
     for (int bit = 0; bit < 8; ++bit)
         connect(lamps->dataLamps[bit], &PaintBox::clicked, this,
-                [this, bit] { platform::guarded([this, bit] { lamps->dataLampClick(bit, *driver_); }); });
+                [this, bit] { platform::guarded([this, bit] { lamps->dataLampClick(bit, session_->driver()); }); });
     for (int bit = 0; bit < 4; ++bit)
         connect(lamps->controlLamps[bit], &PaintBox::clicked, this,
-                [this, bit] { platform::guarded([this, bit] { lamps->controlLampClick(bit, *driver_); }); });
+                [this, bit] { platform::guarded([this, bit] { lamps->controlLampClick(bit, session_->driver()); }); });
 }

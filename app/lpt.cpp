@@ -2,6 +2,7 @@
 #include "app/lpt.h"
 #include "app/statustexts.h"
 
+#include "app/diagram.h"
 #include "panel/lamppictures.h"
 #include "panel/lamps.h"
 #include "platform/ui/paintbox.h"
@@ -55,6 +56,7 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent) : QMainWindow(p
     session_ = std::make_unique<Session>(
         *driver_, SessionTimers{platform_.timers, platform_.windowTimers, platform_.sleeper}, GroupBox1->table(),
         *lamps, state, *this);
+    diagram_ = std::make_unique<TimingDiagram>(*session_, *driver_, platform_.timers, platform_.nowNs, this);
 
     helpViewer.exeDirectory = directoryOf(platform_.executablePath);
     helpViewer.commandLine = " " + helpViewer.exeDirectory + "help.chm";
@@ -87,6 +89,7 @@ TMainForm::~TMainForm()
         generator().setRunningListener(nullptr);
         monitor().setRunningListener(nullptr);
     }
+    diagram_.reset();
     session_.reset();
     driver_.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: owns all run-time state, builds the controls and wires their events to the handlers.
 #include "app/helpviewer.h"
+#include "platform/monotonicclock.h"
 #include "platform/processes.h"
 #include "platform/timers.h"
 #include "port/inpout.h"
@@ -13,6 +14,7 @@
 #include <memory>
 
 class IndicatorPanels;
+class TimingDiagram;
 class PaintBox;
 class ScriptEditor;
 class TFormAbout;
@@ -47,6 +49,8 @@ struct MainFormPlatform {
     platform::Processes& processes;
     std::function<InpoutLibrary::LoadResult(std::unique_ptr<PortDriver>&)> loadDriver;
     QString executablePath;
+    // Time stamps of the timing diagram's recording, in nanoseconds.
+    std::function<int64_t()> nowNs = platform::monotonicNs;
 };
 
 class TMainForm : public QMainWindow, public SessionHost, public EditorHost {
@@ -103,6 +107,7 @@ public:
     void ButConfigLoopClick();
     void Content1Click();
     void About1Click();
+    void Diagram1Click();
     void ButOpenClick();
     void ButSaveClick();
     void ButPictureClick();
@@ -200,6 +205,7 @@ public:
     QAction* Step1 = nullptr;
     QAction* Content1 = nullptr;
     QAction* About1 = nullptr;
+    QAction* Diagram1 = nullptr;
 
     std::unique_ptr<IndicatorPanels> lamps;
 
@@ -209,6 +215,7 @@ public:
     Monitor& monitor() { return session_->monitor(); }
     PortOperations& port() { return session_->port(); }
     TimedRun& timedRun() { return session_->timedRun(); }
+    TimingDiagram& timingDiagram() { return *diagram_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -248,6 +255,7 @@ private:
     MainFormPlatform platform_;
     std::unique_ptr<PortDriver> driver_;
     std::unique_ptr<Session> session_;
+    std::unique_ptr<TimingDiagram> diagram_;
     // The names the script file dialogs start with: each its own last choice.
     QString openDialogName_;
     QString saveDialogName_;

@@ -111,6 +111,9 @@ void TMainForm::buildMenu()
     for (QAction* item : {Run2, Stop1, Step1})
         item->setEnabled(false);
 
+    Diagram1 = makeAction(QStringLiteral("Diagram1"), QStringLiteral("&Временная диаграмма"), this);
+    menuBar()->addMenu(QStringLiteral("&Вид"))->addAction(Diagram1);
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("&?"));
     Content1 = makeAction(QStringLiteral("Content1"), QStringLiteral("&Справка"), this, QStringLiteral("Content1"));
     About1 = makeAction(QStringLiteral("About1"), QStringLiteral("&О программе"), this, QStringLiteral("About1"));

@@ -69,6 +69,9 @@ public:
     // Every port access the session makes is shown to the observers after it happened.
     void addObserver(PortObserver& observer) { driver_.addObserver(observer); }
     void removeObserver(PortObserver& observer) { driver_.removeObserver(observer); }
+    // The driver the session's accesses go through, for writes made beside the run (the switching lamps), so
+    // that the observers see them too.
+    PortDriver& driver() { return driver_; }
 
     MainState& state() { return state_; }
     PortOperations& port() { return port_; }

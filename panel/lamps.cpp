@@ -1,6 +1,7 @@
 #include "panel/lamps.h"
 
 #include "panel/lamppictures.h"
+#include "port/portlines.h"
 #include "port/registers.h"
 
 #include <QPainter>
@@ -24,17 +25,16 @@ IndicatorPanels::IndicatorPanels(MainState& state, QWidget* parent) : state_(sta
     Panel2 = makeStrip("Panel2", parent);
     Panel3 = makeStrip("Panel3", parent);
     Panel10 = makeStrip("Panel10", parent);
+    // The hints are the lines' names, which the timing diagram shows too.
+    const auto hint = [](int line) { return QString::fromLatin1(portlines::kLines[size_t(line)].hint); };
     for (int bit = 0; bit < 8; ++bit)
-        dataLamps[bit] = makeLamp(QStringLiteral("PaintBox%1").arg(bit + 1), QStringLiteral("%1 bit").arg(bit),
-                                  columnOf(bit), Panel2);
-    const std::array<const char*, 4> controlHints{"-STROBE", "-AUTO FD", "-INIT", "-SLCTN IN"};
+        dataLamps[bit] = makeLamp(QStringLiteral("PaintBox%1").arg(bit + 1), hint(bit), columnOf(bit), Panel2);
     for (int bit = 0; bit < 4; ++bit)
-        controlLamps[bit] = makeLamp(QStringLiteral("PaintBox%1").arg(bit + 9), QString::fromLatin1(controlHints[bit]),
+        controlLamps[bit] = makeLamp(QStringLiteral("PaintBox%1").arg(bit + 9), hint(portlines::kFirstControl + bit),
                                      columnOf(bit), Panel3);
     // Status image bit k comes from register bit k + 3, and its lamp stands in that register bit's column.
-    const std::array<const char*, 5> statusHints{"-ERROR", "SLCT", "PE", "-ACK", "BUSY"};
     for (int bit = 0; bit < 5; ++bit)
-        statusLamps[bit] = makeLamp(QStringLiteral("PaintBox%1").arg(bit + 14), QString::fromLatin1(statusHints[bit]),
+        statusLamps[bit] = makeLamp(QStringLiteral("PaintBox%1").arg(bit + 14), hint(portlines::kFirstStatus + bit),
                                     columnOf(bit + 3), Panel10);
 }
 

@@ -2,7 +2,7 @@
 # Builds and runs every test twice: a normal build, then one with AddressSanitizer and UBSan; then fuzzes the parsers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh sigrok-cli gtkwave # the VCD readers the tests check exports with
 
 jobs=$(nproc)
 run_suite() {

@@ -57,7 +57,7 @@ const MenuItemAtStart kMenuItems[] = {
     {"Program1", "Программирования", true, false}, {"Hand1", "Ручной", true, true},
     {"Run2", "Пуск", false, false},        {"Stop1", "Стоп", false, false},
     {"Step1", "Выполнить шаг", false, false}, {"Content1", "Справка", true, false},
-    {"About1", "О программе", true, false},
+    {"About1", "О программе", true, false}, {"Diagram1", "Временная диаграмма", true, false},
 };
 
 } // namespace
@@ -115,7 +115,7 @@ TEST_F(WindowTest, RegionsHaveTheirCaptionsAndSizes)
     EXPECT_EQ(pages->tabText(1), QStringLiteral("Команды"));
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_TRUE(form->Memo1->toPlainText().startsWith(QStringLiteral("SET_DATA - установить данные на шине:")));
-    const QStringList menus{"Файл", "Режим", "Действия", "?"};
+    const QStringList menus{"Файл", "Режим", "Действия", "Вид", "?"};
     QStringList shown;
     for (QAction* menu : form->menuBar()->actions())
         shown << withoutMarks(menu->text());

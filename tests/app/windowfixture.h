@@ -42,7 +42,7 @@ protected:
                                                                 driver = std::move(port);
                                                                 return InpoutLibrary::LoadResult::Loaded;
                                                             },
-                                                            executablePath});
+                                                            executablePath, [this] { return clock.nowMs() * 1'000'000; }});
     }
 
     void SetUp() override { form = makeWindow(noProcesses); }

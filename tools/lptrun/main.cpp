@@ -9,6 +9,8 @@
 #include "tools/lptrun/runner.h"
 #include "tools/lptrun/selftest.h"
 #include "tools/lptrun/tracingdriver.h"
+#include "tools/lptrun/vcdoutput.h"
+#include "platform/monotonicclock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,8 +61,13 @@ int runVirtual(files::OpenedScript& script, const RunnerOptions& options)
         memoryPort.rawStatus = *options.rawStatus;
     TracingDriver tracing(memoryPort, nowMs, stdout);
     PortDriver& driver = options.trace ? static_cast<PortDriver&>(tracing) : memoryPort;
+    VcdOutput vcd;
+    if (!vcd.open(options.vcdFile, [&clock] { return clock.nowMs() * 1'000'000; }))
+        return kCannotStart;
 
     ScriptRunner runner(script, driver, clock, clock, clock);
+    if (PortObserver* file = vcd.observer())
+        runner.session().addObserver(*file);
     runner.start();
     // In slices, so that the in-memory port's own record of a long run can be dropped on the way.
     constexpr int64_t kSliceMs = 1000;
@@ -76,7 +83,8 @@ int runVirtual(files::OpenedScript& script, const RunnerOptions& options)
             break;
         }
     }
-    return outcome(runner, limitReached, options);
+    const int code = outcome(runner, limitReached, options);
+    return vcd.finish() || code != kEnded ? code : kCannotStart;
 }
 
 // The driver library, or null once the reason is printed.
@@ -114,7 +122,12 @@ int runReal(files::OpenedScript& script, const RunnerOptions& options)
     QElapsedTimer sinceStart;
     TracingDriver tracing(*library, [&sinceStart] { return sinceStart.elapsed(); }, stdout);
     PortDriver& driver = options.trace ? static_cast<PortDriver&>(tracing) : *library;
+    VcdOutput vcd;
+    if (!vcd.open(options.vcdFile, platform::monotonicNs))
+        return kCannotStart;
     ScriptRunner runner(script, driver, timers, windowTimers, sleeper);
+    if (PortObserver* file = vcd.observer())
+        runner.session().addObserver(*file);
 
     QEventLoop loop;
     runner.onEnd = [&loop] { loop.quit(); };
@@ -143,7 +156,7 @@ int runReal(files::OpenedScript& script, const RunnerOptions& options)
     const int code = outcome(runner, limitReached, options);
     if (!runner.ended())
         runner.stop(); // no timer of the run may outlive it
-    return code;
+    return vcd.finish() || code != kEnded ? code : kCannotStart;
 }
 
 } // namespace

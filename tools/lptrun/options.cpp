@@ -69,6 +69,10 @@ ParsedOptions parseOptions(int argc, char** argv)
                 error = QStringLiteral("--max-ms takes a number of milliseconds: '%1'").arg(value);
             else if (ok)
                 options.maxMs = ms;
+        } else if (takeValue(args, i, QStringLiteral("--vcd"), value, error)) {
+            options.vcdFile = value;
+            if (error.isEmpty() && value.isEmpty())
+                error = QStringLiteral("--vcd needs a file name");
         } else {
             error = QStringLiteral("unknown option '%1'").arg(arg);
         }
@@ -88,7 +92,7 @@ ParsedOptions parseOptions(int argc, char** argv)
 const char* helpText()
 {
     static const std::string text = std::string(
-           "Usage: lptrun [--virtual [--status 0xNN]] [--trace] [--max-ms N] FILE.par\n"
+           "Usage: lptrun [--virtual [--status 0xNN]] [--trace] [--max-ms N] [--vcd OUT.vcd] FILE.par\n"
            "       lptrun --self-test [--trace]\n"
            "\n"
            "Runs a Kelvo LPT script file as the window's run button does: row after row under the step\n"
@@ -105,6 +109,8 @@ const char* helpText()
            "                  (default 0x78: every input line high, as an unconnected port reads)\n"
            "  --max-ms N      end a run that has not ended after N milliseconds\n"
            "  --self-test     test the port with a loopback plug instead of running a script (below)\n"
+           "  --vcd FILE      write the port's 17 lines over the run to FILE as a VCD file (IEEE 1364,\n"
+           "                  in microseconds from the start; with --virtual the exact virtual times)\n"
            "  -h, --help      show this text\n"
            "\n"
            "The port: the driver library libinpout32.so beside lptrun, with its own setting KELVO_LPT_PORT:\n"
@@ -115,8 +121,8 @@ const char* helpText()
            "  0  the script ended: a STOP row, an IF with the action STOP, a jump outside the script, the\n"
            "     end of its last row, or a MONITOR whose lines all became active\n"
            "  1  a cell did not hold a valid number: \"N: Error\" is printed, N being the row's 0-based index\n"
-           "  2  a wrong command line, a script file that cannot be read, or a port driver that cannot be\n"
-           "     loaded\n"
+           "  2  a wrong command line, a script file that cannot be read, a port driver that cannot be\n"
+           "     loaded, or a --vcd file that cannot be written\n"
            "  3  the run did not end: --max-ms was reached, or the run stalled because the timer service\n"
            "     refused its next step (a WAIT of 0 ms, say), where the window would wait for the stop button\n"
            "\n"

@@ -12,6 +12,7 @@ struct RunnerOptions {
     std::optional<uint8_t> rawStatus;
     std::optional<int64_t> maxMs;
     bool selfTest = false;
+    QString vcdFile; // empty: no VCD file
     bool help = false;
 };
 

@@ -1,0 +1,264 @@
+// Figures of the timing diagram: a frame's drawing time with 4,000,000 moments stored, at zooms from
+// microseconds to the whole recording; the processor time that following a 1 ms script live costs beyond the
+// run itself; the memory of the recording over an hour of a 1 ms script with 1 ms input sampling (the hour
+// played in fast time) and over a short live run; and what recording adds to each port access.
+#include "bench/timers/percentiles.h"
+#include "diagram/diagramwindow.h"
+#include "diagram/timeformat.h"
+#include "diagram/traceview.h"
+#include "files/vcdwriter.h"
+#include "platform/monotonicclock.h"
+#include "platform/realtimers.h"
+#include "port/portrecorder.h"
+#include "port/registers.h"
+#include "port/statussampler.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int64_t kMs = 1'000'000;
+constexpr int64_t kSecond = 1000 * kMs;
+constexpr uint64_t kStored = 4'000'000;
+
+// What a 1 ms script does each millisecond: a new data byte; every fifth millisecond a status read as well.
+void scriptMillisecond(PortObserver& observer, int64_t ms)
+{
+    observer.portAccessed(DataPort, uint8_t(ms * 37), true);
+    if (ms % 5 == 0)
+        observer.portAccessed(StatusPort, uint8_t(ms % 10 == 0 ? 0x78 : 0x40), false);
+}
+
+double residentMb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+int64_t processCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return int64_t(now.tv_sec) * kSecond + now.tv_nsec;
+}
+
+void frameTimes()
+{
+    int64_t nowNs = 0;
+    PortRecorder recording([&nowNs] { return nowNs; });
+    for (int64_t ms = 0; recording.end() < kStored; ++ms) {
+        nowNs = ms * kMs;
+        scriptMillisecond(recording, ms);
+    }
+    std::printf("Frame time, %llu moments stored over %s, a 1400 x 420 view (%d columns):\n",
+                (unsigned long long)(recording.end() - recording.first()),
+                qPrintable(diagram::formatDuration(nowNs)), 1400 - diagram::TraceView::kLabelWidth);
+    std::printf("| on screen | full frame at the newest p50 | max | in the middle p50 | max | following frame p50 | max |\n"
+                "|---|---|---|---|---|---|---|\n");
+    diagram::TraceView view(recording);
+    view.resize(1400, 420);
+    QImage image(view.size(), QImage::Format_RGB32);
+    auto cells = [](std::vector<int64_t> ns) {
+        const bench::Samples samples(std::move(ns));
+        char text[64];
+        std::snprintf(text, sizeof text, " %.2f ms | %.2f ms |", bench::us(samples.percentile(50)) / 1000,
+                      bench::us(samples.max()) / 1000);
+        return std::string(text);
+    };
+    auto timeRender = [&] {
+        const int64_t begin = bench::monotonicNowNs();
+        view.render(&image);
+        return bench::monotonicNowNs() - begin;
+    };
+    const int64_t spans[] = {10'000, 1 * kMs, 100 * kMs, kSecond, 60 * kSecond, 600 * kSecond, nowNs};
+    for (int64_t span : spans) {
+        std::string row = "| " + diagram::formatDuration(span).toStdString() + " |";
+        for (int64_t start : {nowNs - span, nowNs / 2 - span / 2}) {
+            std::vector<int64_t> ns;
+            // A window one nanosecond off the last one every time, so that every frame is drawn in full.
+            for (int frame = 0; frame < 30; ++frame) {
+                view.setWindow(start + frame % 2, double(span) / view.plotWidth());
+                ns.push_back(timeRender());
+            }
+            row += cells(std::move(ns));
+        }
+        // Following the 1 ms script as it goes on: 16 ms and its moments more each frame.
+        view.setWindow(nowNs - span, double(span) / view.plotWidth());
+        view.setFollowing(true);
+        view.render(&image);
+        std::vector<int64_t> ns;
+        for (int frame = 0; frame < 60; ++frame) {
+            for (int i = 0; i < 16; ++i) {
+                nowNs += kMs;
+                scriptMillisecond(recording, nowNs / kMs);
+            }
+            view.refresh();
+            ns.push_back(timeRender());
+        }
+        std::printf("%s\n", (row + cells(std::move(ns))).c_str());
+    }
+}
+
+// Counts the view's paints, so that the live figures are known to include real frames.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+void liveFollowCost(long seconds)
+{
+    PortRecorder recording(platform::monotonicNs);
+    platform::RealMultimediaTimers timers;
+    int64_t ms = 0;
+    const uint32_t script = timers.setEvent(1, 0, [&] { scriptMillisecond(recording, ms++); }, platform::TimerKind::Periodic);
+    struct NoPort final : PortDriver {
+        void Out32(uint16_t, uint16_t) override {}
+        uint16_t Inp32(uint16_t) override { return 0x78; }
+    } noPort;
+    StatusSampler sampler(noPort, timers, recording);
+    diagram::DiagramWindow window(recording, sampler);
+    window.resize(1400, 560);
+    PaintCounter counter;
+    window.view->installEventFilter(&counter);
+
+    std::printf("\nLive, a 1 ms script on the real timer service, %ld s per phase, phases interleaved:\n", seconds);
+    std::printf("| phase | processor | of a core | frames |\n|---|---|---|---|\n");
+    double hidden = 0, shown = 0;
+    double rssBefore = 0;
+    int64_t liveStart = 0;
+    uint64_t momentsBefore = 0;
+    for (int round = 0; round < 2; ++round) {
+        // Memory is measured over the second round, once the window has been shown and drawn.
+        if (round == 1) {
+            rssBefore = residentMb();
+            liveStart = bench::monotonicNowNs();
+            momentsBefore = recording.end();
+        }
+        for (bool show : {false, true}) {
+            if (show)
+                window.show();
+            else
+                window.hide();
+            const int paintsBefore = counter.paints;
+            const int64_t cpu = processCpuNs(), wall = bench::monotonicNowNs();
+            QEventLoop loop;
+            QTimer::singleShot(int(seconds * 1000 / 2), &loop, &QEventLoop::quit);
+            loop.exec();
+            const double share = double(processCpuNs() - cpu) / double(bench::monotonicNowNs() - wall) * 100;
+            (show ? shown : hidden) += share / 2;
+            std::printf("| %s | %.1f s | %.2f %% | %d |\n", show ? "diagram following" : "run only", double(seconds) / 2,
+                        share, counter.paints - paintsBefore);
+        }
+    }
+    timers.killEvent(script);
+    const double liveSeconds = double(bench::monotonicNowNs() - liveStart) / kSecond;
+    const double growth = (residentMb() - rssBefore) / liveSeconds;
+    std::printf("Following costs %.2f %% of a core beyond the run (%.2f %% with, %.2f %% without).\n", shown - hidden,
+                shown, hidden);
+    std::printf("Resident memory grew %.3f MB/s over the last %.0f s of live recording (%llu moments): %.0f MB in an "
+                "hour at this rate; the ring stops growing at its %.0f MB.\n",
+                growth, liveSeconds, (unsigned long long)(recording.end() - momentsBefore), growth * 3600,
+                double(recording.memoryBytes()) / (1 << 20));
+}
+
+void soakMemory()
+{
+    const double base = residentMb();
+    int64_t nowNs = 0;
+    PortRecorder recording([&nowNs] { return nowNs; });
+    std::FILE* null = std::fopen("/dev/null", "wb");
+    files::VcdWriter vcd([null](const char* data, size_t size) { return std::fwrite(data, 1, size, null) == size; }, 0,
+                         [&nowNs] { return nowNs; });
+    diagram::TraceView view(recording);
+    view.resize(1400, 420);
+    QImage image(view.size(), QImage::Format_RGB32);
+    std::printf("\nAn hour of a 1 ms script with 1 ms input sampling, played in fast time (%.1f MB resident before;\n"
+                "the window's recording and a VCD file streamed at once, a frame drawn every minute):\n", base);
+    std::printf("| minute | moments stored | resident | above the start |\n|---|---|---|---|\n");
+    for (int64_t ms = 0; ms <= 3600 * 1000; ++ms) {
+        nowNs = ms * kMs;
+        scriptMillisecond(recording, ms);
+        scriptMillisecond(vcd, ms);
+        recording.portAccessed(StatusPort, uint8_t(ms & 0x78), false); // the sampling
+        if (ms % (60 * 1000) == 0) {
+            view.setFollowing(true);
+            view.refresh();
+            view.render(&image);
+        }
+        if (ms % (10 * 60 * 1000) == 0) {
+            const double rss = residentMb();
+            std::printf("| %lld | %llu | %.1f MB | %.1f MB |\n", (long long)(ms / 60000),
+                        (unsigned long long)(recording.end() - recording.first()), rss, rss - base);
+        }
+    }
+    vcd.finish(nowNs);
+    std::fclose(null);
+    std::printf("The cap: %.1f MB for %zu moments.\n", double(recording.memoryBytes()) / (1 << 20), recording.capacity());
+}
+
+void recordingOverhead()
+{
+    PortRecorder recording(platform::monotonicNs);
+    std::FILE* null = std::fopen("/dev/null", "wb");
+    files::VcdWriter vcd([null](const char* data, size_t size) { return std::fwrite(data, 1, size, null) == size; },
+                         platform::monotonicNs(), platform::monotonicNs);
+    struct Nothing final : PortObserver {
+        void portAccessed(uint16_t, uint8_t, bool) override {}
+    } nothing;
+    constexpr int kAccesses = 2'000'000;
+    auto measure = [](PortObserver& observer) {
+        std::vector<int64_t> ns;
+        ns.reserve(kAccesses);
+        for (int i = 0; i < kAccesses; ++i) {
+            const bool read = i % 2 != 0;
+            const int64_t begin = bench::monotonicNowNs();
+            observer.portAccessed(read ? StatusPort : DataPort, uint8_t(i / 2), !read);
+            ns.push_back(bench::monotonicNowNs() - begin);
+        }
+        return bench::Samples(std::move(ns));
+    };
+    std::printf("\nPer port access, %d accesses (a changing data write, then a status read), timed one by one:\n",
+                kAccesses);
+    std::printf("| observer | p50 | p99 | p99.9 |\n|---|---|---|---|\n");
+    for (int round = 0; round < 2; ++round) {
+        const std::pair<const char*, PortObserver*> observers[] = {
+            {"none (the cost of timing)", &nothing}, {"the window's recording", &recording}, {"lptrun --vcd", &vcd}};
+        for (const auto& [name, observer] : observers) {
+            const bench::Samples samples = measure(*observer);
+            std::printf("| %s | %lld ns | %lld ns | %lld ns |\n", name, (long long)samples.percentile(50),
+                        (long long)samples.percentile(99), (long long)samples.percentile(99.9));
+        }
+    }
+    vcd.finish(platform::monotonicNs());
+    std::fclose(null);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    const long liveSeconds = bench::optionValue(argc, argv, "--live-seconds", 20);
+    soakMemory(); // first, so that its memory figures start from a clean process
+    frameTimes();
+    recordingOverhead();
+    liveFollowCost(liveSeconds);
+    return 0;
+}

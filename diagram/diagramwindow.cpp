@@ -1,0 +1,207 @@
+#include "diagram/diagramwindow.h"
+
+#include "diagram/timeformat.h"
+#include "diagram/traceview.h"
+#include "files/vcdwriter.h"
+#include "platform/filedialogs.h"
+#include "platform/messageboxes.h"
+#include "platform/ui/font.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace diagram {
+
+namespace {
+
+// The scroll bar's resolution over the whole recording.
+constexpr int kScrollSteps = 1'000'000;
+constexpr qint64 kFollowingScrollMs = 250;
+constexpr int kRefreshesPerFollowingFrame = 2;
+
+QToolButton* makeButton(const char* name, const QString& text, bool checkable, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(text);
+    button->setCheckable(checkable);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+} // namespace
+
+DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QWidget* parent)
+    : QWidget(parent, Qt::Window), recording_(recording), sampler_(sampler)
+{
+    setObjectName(QStringLiteral("DiagramWindow"));
+    setWindowTitle(QStringLiteral("Временная диаграмма"));
+    setFont(platform::designedFont());
+    resize(900, 520);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(3);
+    auto* tools = new QHBoxLayout;
+    column->addLayout(tools);
+    FollowButton = makeButton("FollowButton", QStringLiteral("Следить"), true, this);
+    FollowButton->setChecked(true);
+    FollowButton->setToolTip(QStringLiteral("Показывать новейшие события"));
+    ClearButton = makeButton("ClearButton", QStringLiteral("Очистить"), false, this);
+    PauseButton = makeButton("PauseButton", QStringLiteral("Пауза записи"), true, this);
+    SampleBox = new QCheckBox(QStringLiteral("Опрос входов"), this);
+    SampleBox->setObjectName(QStringLiteral("SampleBox"));
+    SamplePeriod = new QSpinBox(this);
+    SamplePeriod->setObjectName(QStringLiteral("SamplePeriod"));
+    SamplePeriod->setRange(int(StatusSampler::kMinPeriodMs), int(StatusSampler::kMaxPeriodMs));
+    SamplePeriod->setValue(int(StatusSampler::kDefaultPeriodMs));
+    SamplePeriod->setSuffix(QStringLiteral(" мс"));
+    ExportButton = makeButton("ExportButton", QStringLiteral("Экспорт…"), false, this);
+    for (QWidget* tool : std::initializer_list<QWidget*>{FollowButton, ClearButton, PauseButton, SampleBox, SamplePeriod})
+        tools->addWidget(tool);
+    tools->addStretch(1);
+    tools->addWidget(ExportButton);
+
+    view = new TraceView(recording_, this);
+    column->addWidget(view, 1);
+    ScrollBar = new QScrollBar(Qt::Horizontal, this);
+    ScrollBar->setObjectName(QStringLiteral("ScrollBar"));
+    column->addWidget(ScrollBar);
+    ReadoutLabel = new QLabel(this);
+    ReadoutLabel->setObjectName(QStringLiteral("ReadoutLabel"));
+    ReadoutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(ReadoutLabel);
+
+    // Following redraws at every second refresh of the screen: smooth to the eye at half the processor time.
+    // Zooming and panning redraw at once.
+    frameTimer_ = new QTimer(this);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double rate = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+    frameTimer_->setInterval(std::max(1, int(std::lround(kRefreshesPerFollowingFrame * 1000.0 / rate))));
+    connect(frameTimer_, &QTimer::timeout, this, &DiagramWindow::refresh);
+
+    connect(FollowButton, &QToolButton::clicked, this, [this] { view->setFollowing(true); });
+    connect(view, &TraceView::followingChanged, FollowButton, &QToolButton::setChecked);
+    connect(ClearButton, &QToolButton::clicked, this, [this] {
+        recording_.clear();
+        view->update();
+    });
+    connect(PauseButton, &QToolButton::toggled, this, [this](bool paused) { recording_.setPaused(paused); });
+    connect(SampleBox, &QCheckBox::toggled, this, &DiagramWindow::applySampling);
+    connect(SamplePeriod, &QSpinBox::valueChanged, this, &DiagramWindow::applySampling);
+    connect(ExportButton, &QToolButton::clicked, this, &DiagramWindow::ExportButtonClick);
+    connect(ScrollBar, &QScrollBar::actionTriggered, this, [this] { scrollTo(ScrollBar->sliderPosition()); });
+    // While following, the bar moves a little every frame; a few times a second is enough to see it, and
+    // repainting it every frame would cost more than the traces.
+    connect(view, &TraceView::windowChanged, this, [this] {
+        if (!view->following() || scrollShown_.hasExpired(kFollowingScrollMs))
+            showScrollRange();
+    });
+    connect(view, &TraceView::markersChanged, this, &DiagramWindow::showReadout);
+    connect(view, &TraceView::cursorMoved, this, &DiagramWindow::showReadout);
+    showScrollRange();
+    showReadout();
+}
+
+void DiagramWindow::refresh()
+{
+    view->refresh();
+}
+
+void DiagramWindow::showEvent(QShowEvent*)
+{
+    frameTimer_->start();
+    refresh();
+}
+
+void DiagramWindow::hideEvent(QHideEvent*)
+{
+    frameTimer_->stop();
+}
+
+void DiagramWindow::applySampling()
+{
+    if (SampleBox->isChecked()) {
+        if (!sampler_.start(uint32_t(SamplePeriod->value())))
+            SampleBox->setChecked(false);
+    } else {
+        sampler_.stop();
+    }
+}
+
+DiagramWindow::ScrollSpan DiagramWindow::scrollSpan() const
+{
+    const int64_t recorded = recording_.empty() ? recording_.originNs() : recording_.timeAt(recording_.first());
+    const int64_t begin = std::min(recorded, view->startNs());
+    return {begin, std::max<int64_t>(1, std::max(recording_.now(), view->endNs()) - begin)};
+}
+
+void DiagramWindow::showScrollRange()
+{
+    scrollShown_.start();
+    const ScrollSpan span = scrollSpan();
+    const double visible = double(view->endNs() - view->startNs());
+    const int page = std::clamp(int(visible / double(span.total) * kScrollSteps), 1, kScrollSteps);
+    const QSignalBlocker blocker(ScrollBar);
+    ScrollBar->setRange(0, kScrollSteps - page);
+    ScrollBar->setPageStep(page);
+    ScrollBar->setSingleStep(std::max(1, page / 10));
+    ScrollBar->setValue(int(double(view->startNs() - span.begin) / double(span.total) * kScrollSteps));
+}
+
+void DiagramWindow::scrollTo(int value)
+{
+    if (value >= ScrollBar->maximum()) {
+        view->setFollowing(true);
+        return;
+    }
+    const ScrollSpan span = scrollSpan();
+    view->setWindow(span.begin + int64_t(double(value) / kScrollSteps * double(span.total)), view->nsPerPixel());
+}
+
+void DiagramWindow::showReadout()
+{
+    QStringList parts;
+    const int64_t origin = recording_.originNs();
+    if (const auto cursor = view->cursorNs()) {
+        // To the pixel's own precision: the largest power of ten not above the time one pixel covers.
+        int64_t precision = 1;
+        while (precision * 10 <= int64_t(view->nsPerPixel()))
+            precision *= 10;
+        const int64_t since = *cursor - origin;
+        parts << QStringLiteral("Курсор: %1").arg(formatDuration(since - since % precision));
+    }
+    for (int which = 0; which < 2; ++which)
+        if (const auto& marker = view->marker(which))
+            parts << QStringLiteral("%1: %2").arg(which == 0 ? QStringLiteral("A") : QStringLiteral("B")).arg(formatDuration(*marker - origin));
+    if (const auto delta = view->markerDelta())
+        parts << QStringLiteral("B − A: %1").arg(formatDuration(*delta));
+    if (parts.isEmpty())
+        parts << QStringLiteral("Щелчок ставит метку A, правый щелчок — метку B");
+    ReadoutLabel->setText(parts.join(QStringLiteral("    ")));
+}
+
+void DiagramWindow::ExportButtonClick()
+{
+    platform::FileDialog dialog{platform::FileDialog::Kind::Save, QStringLiteral("VCD (*.vcd)|*.vcd"),
+                                QStringLiteral("vcd"), exportName_};
+    if (!platform::fileDialogs().execute(dialog))
+        return;
+    exportName_ = dialog.fileName;
+    QString error;
+    if (!files::exportVcd(recording_, dialog.fileName, error))
+        platform::messageBoxes().show(QStringLiteral("Не удалось записать %1: %2").arg(dialog.fileName, error),
+                                      platform::applicationTitle(), platform::MessageIcon::Error);
+}
+
+} // namespace diagram

@@ -1,0 +1,65 @@
+#pragma once
+// "Временная диаграмма": the recording as a logic analyser shows it, live, with its controls: follow, clear,
+// pause recording, "Опрос входов", "Экспорт…", a scroll bar and the cursor and marker readout.
+// A window of its own, never modal; closing it only hides it, and recording goes on.
+#include "port/portrecorder.h"
+#include "port/statussampler.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QScrollBar;
+class QSpinBox;
+class QTimer;
+class QToolButton;
+
+namespace diagram {
+
+class TraceView;
+
+class DiagramWindow final : public QWidget {
+    Q_OBJECT
+public:
+    DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QWidget* parent = nullptr);
+
+    // Follows the newest time and repaints what changed; the frame timer calls it at the screen's rate.
+    void refresh();
+
+    TraceView* view = nullptr;
+    QToolButton* FollowButton = nullptr;
+    QToolButton* ClearButton = nullptr;
+    QToolButton* PauseButton = nullptr;
+    QCheckBox* SampleBox = nullptr;
+    QSpinBox* SamplePeriod = nullptr;
+    QToolButton* ExportButton = nullptr;
+    QScrollBar* ScrollBar = nullptr;
+    QLabel* ReadoutLabel = nullptr;
+
+    void ExportButtonClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void applySampling();
+    // The scroll bar spans the recording from its first moment (or the window, when earlier) to now.
+    struct ScrollSpan {
+        int64_t begin;
+        int64_t total;
+    };
+    ScrollSpan scrollSpan() const;
+    void showScrollRange();
+    void scrollTo(int value);
+    void showReadout();
+
+    PortRecorder& recording_;
+    StatusSampler& sampler_;
+    QTimer* frameTimer_ = nullptr;
+    QString exportName_;
+    QElapsedTimer scrollShown_;
+};
+
+} // namespace diagram
