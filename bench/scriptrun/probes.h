@@ -34,17 +34,18 @@ private:
     int count_;
 };
 
-// Passes every call on, stamping each arming.
+// Passes every call on, stamping each arming with the moment its delay counts from.
 class StampedTimers final : public platform::MultimediaTimers {
 public:
     explicit StampedTimers(platform::MultimediaTimers& inner) : inner_(inner) {}
 
-    uint32_t setEvent(uint32_t delayMs, uint32_t resolutionMs, platform::TimerWork work,
-                      platform::TimerKind kind) override
+    uint32_t setEventFrom(platform::TimerInstant from, uint32_t delayMs, uint32_t resolutionMs,
+                          platform::TimerWork work, platform::TimerKind kind) override
     {
-        arms.push_back(bench::monotonicNowNs());
-        return inner_.setEvent(delayMs, resolutionMs, std::move(work), kind);
+        arms.push_back(from);
+        return inner_.setEventFrom(from, delayMs, resolutionMs, std::move(work), kind);
     }
+    platform::TimerInstant now() const override { return inner_.now(); }
     bool killEvent(uint32_t id) override { return inner_.killEvent(id); }
     bool getDevCaps(platform::TimerCaps& caps) override { return inner_.getDevCaps(caps); }
 
