@@ -53,24 +53,17 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent) : QMainWindow(p
         return;
     }
 
-    platform::TimerCaps caps;
-    platform_.timers.getDevCaps(caps);
-    state.timerResolution = static_cast<int32_t>(caps.periodMin);
+    session_ = std::make_unique<Session>(
+        *driver_, SessionTimers{platform_.timers, platform_.windowTimers, platform_.sleeper}, GroupBox1->table(),
+        *lamps, state, *this);
 
     state.exeDirectory = directoryOf(platform_.executablePath);
     state.helpCommandLine = " " + state.exeDirectory + "help.chm";
 
-    deriveSendControl(state);
     lamps->drawFirstPictures();
     drawModeLamps(false);
 
-    port_ = std::make_unique<PortOperations>(*driver_, *lamps, platform_.sleeper, state);
-    generator_ = std::make_unique<Generator>(*port_, platform_.timers, state, [this] { SpeedGen->setChecked(false); });
-    monitor_ = std::make_unique<Monitor>(*port_, platform_.windowTimers, state, *this);
-    interpreter_ = std::make_unique<Interpreter>(GroupBox1->table(), state, *port_, *generator_, *monitor_, *this);
-    timedRun_ = std::make_unique<TimedRun>(*interpreter_, GroupBox1->table(), state, platform_.timers, *this);
-
-    port_->resetPort();
+    port().resetPort();
     state.genValue = 1;
     state.genToggleMask = 1;
     lamps->showControlLamps(state.controlValue);
@@ -86,16 +79,7 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent) : QMainWindow(p
 TMainForm::~TMainForm()
 {
     closeHelpViewer();
-    if (generator_) {
-        generator_->stopGenerator();
-        timedRun_->cancelStep();
-        monitor_->stopMonitor();
-    }
-    timedRun_.reset();
-    interpreter_.reset();
-    monitor_.reset();
-    generator_.reset();
-    port_.reset();
+    session_.reset();
     driver_.reset();
 }
 
@@ -151,10 +135,10 @@ void TMainForm::ButSetDataClick()
         return;
     }
     if (SpeedGen->isChecked()) {
-        generator_->stopGenerator();
+        generator().stopGenerator();
         SpeedGen->setChecked(false);
     }
-    port_->writeData(state.dataValue);
+    port().writeData(state.dataValue);
 }
 
 void TMainForm::SpeedSendDataClick()
@@ -164,10 +148,10 @@ void TMainForm::SpeedSendDataClick()
         return;
     }
     if (SpeedGen->isChecked()) {
-        generator_->stopGenerator();
+        generator().stopGenerator();
         SpeedGen->setChecked(false);
     }
-    port_->sendData(state.dataValue);
+    port().sendData(state.dataValue);
 }
 
 void TMainForm::SpeedSetControlClick()
@@ -176,7 +160,7 @@ void TMainForm::SpeedSetControlClick()
         GroupBox1->insertSetCntrlRow();
         return;
     }
-    port_->writeControl(state.controlValue);
+    port().writeControl(state.controlValue);
 }
 
 void TMainForm::SpeedStatusClick()
@@ -185,7 +169,7 @@ void TMainForm::SpeedStatusClick()
         GroupBox1->insertGetStatRow();
         return;
     }
-    port_->readStatus();
+    port().readStatus();
 }
 
 void TMainForm::SpeedGenClick()
@@ -196,9 +180,9 @@ void TMainForm::SpeedGenClick()
         return;
     }
     if (SpeedGen->isChecked())
-        generator_->startGenerator();
+        generator().startGenerator();
     else
-        generator_->stopGenerator();
+        generator().stopGenerator();
 }
 
 void TMainForm::SpeedMonitoringClick()
@@ -209,14 +193,19 @@ void TMainForm::SpeedMonitoringClick()
         return;
     }
     if (SpeedMonitoring->isChecked())
-        monitor_->startMonitor();
+        monitor().startMonitor();
     else
-        monitor_->stopMonitor();
+        monitor().stopMonitor();
 }
 
 bool TMainForm::scriptRunning() const
 {
     return ButRun->isChecked() && ButTrigger->isChecked();
+}
+
+void TMainForm::releaseGeneratorButton()
+{
+    SpeedGen->setChecked(false);
 }
 
 void TMainForm::releaseMonitoringButton()
@@ -226,9 +215,11 @@ void TMainForm::releaseMonitoringButton()
 
 void TMainForm::ButStopClick()
 {
-    generator_->stopGenerator();
-    timedRun_->cancelStep();
-    monitor_->stopMonitor();
+    session_->endRun();
+}
+
+void TMainForm::runEnded()
+{
     ButRun->setChecked(false);
     ButStop->setChecked(true);
     for (QWidget* w : std::initializer_list<QWidget*>{GroupData, GroupControl, GroupStatus, GroupMisc, Panel7, ToolBar1,

@@ -2,14 +2,9 @@
 // The main window: owns all run-time state, builds the controls and wires their events to the handlers.
 #include "platform/processes.h"
 #include "platform/timers.h"
-#include "port/generator.h"
 #include "port/inpout.h"
-#include "port/monitor.h"
-#include "port/portops.h"
 #include "port/state.h"
-#include "exec/interpreter.h"
-#include "exec/runhost.h"
-#include "exec/timedrun.h"
+#include "exec/session.h"
 #include "script/editorhost.h"
 
 #include <QMainWindow>
@@ -52,7 +47,7 @@ struct MainFormPlatform {
     QString executablePath;
 };
 
-class TMainForm : public QMainWindow, public MonitorHost, public RunHost, public EditorHost {
+class TMainForm : public QMainWindow, public SessionHost, public EditorHost {
     Q_OBJECT
 public:
     explicit TMainForm(MainFormPlatform platform, QWidget* parent = nullptr);
@@ -86,7 +81,7 @@ public:
     void SpeedStatusClick();
     void SpeedGenClick();
     void SpeedMonitoringClick();
-    void ButStopClick() override;
+    void ButStopClick();
     void ButRunClick();
     void ButStepClick();
     void ButNewClick();
@@ -121,7 +116,7 @@ public:
     bool runPressed() const override;
     void setStepEnabled(bool enabled) override;
     void setStopPressed(bool pressed) override;
-    // RunHost
+    // SessionHost
     bool stopPressed() const override;
     void showRowError(const QString& text) override;
 
@@ -200,14 +195,18 @@ public:
 
     std::unique_ptr<IndicatorPanels> lamps;
 
-    Generator& generator() { return *generator_; }
-    Monitor& monitor() { return *monitor_; }
-    PortOperations& port() { return *port_; }
-    TimedRun& timedRun() { return *timedRun_; }
+    // The run's owner, for whatever wants to watch the port or reach the pieces of the run.
+    Session& session() { return *session_; }
+    Generator& generator() { return session_->generator(); }
+    Monitor& monitor() { return session_->monitor(); }
+    PortOperations& port() { return session_->port(); }
+    TimedRun& timedRun() { return session_->timedRun(); }
 
 private:
-    // MonitorHost
+    // SessionHost
     bool scriptRunning() const override;
+    void runEnded() override;
+    void releaseGeneratorButton() override;
     void releaseMonitoringButton() override;
 
     void createForms();
@@ -225,11 +224,7 @@ private:
 
     MainFormPlatform platform_;
     std::unique_ptr<PortDriver> driver_;
-    std::unique_ptr<PortOperations> port_;
-    std::unique_ptr<Generator> generator_;
-    std::unique_ptr<Monitor> monitor_;
-    std::unique_ptr<Interpreter> interpreter_;
-    std::unique_ptr<TimedRun> timedRun_;
+    std::unique_ptr<Session> session_;
     // The names the script file dialogs start with: each its own last choice.
     QString openDialogName_;
     QString saveDialogName_;

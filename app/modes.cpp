@@ -13,8 +13,8 @@ void TMainForm::enterProgrammingMode()
     ButTrigger->setChecked(true);
     Program1->setChecked(true);
     Hand1->setChecked(false);
-    generator_->stopGenerator();
-    monitor_->stopMonitor();
+    generator().stopGenerator();
+    monitor().stopMonitor();
     SpeedGen->setChecked(false);
     SpeedMonitoring->setChecked(false);
     GroupBox1->setEnabled(true);

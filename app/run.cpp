@@ -11,10 +11,8 @@
 
 void TMainForm::ButRunClick()
 {
-    if (!timedRun_->takeRowCount()) {
-        ButStopClick();
+    if (!session_->startRun())
         return;
-    }
     setStepEnabled(false);
     ButRun->setChecked(true);
     for (QGroupBox* group : {GroupData, GroupControl, GroupStatus, GroupMisc})
@@ -25,7 +23,6 @@ void TMainForm::ButRunClick()
     for (QAction* item : {New1, Open1, Save1, Program1, Hand1})
         item->setEnabled(false);
     setStatusText(1, QStringLiteral("Статус: Выполнение"));
-    timedRun_->start();
 }
 
 void TMainForm::ButStepClick()
@@ -33,7 +30,7 @@ void TMainForm::ButStepClick()
     const int selected = GroupBox1->selectedRow();
     if (selected < 0)
         return;
-    GroupBox1->selectRow(interpreter_->singleStep(selected));
+    GroupBox1->selectRow(session_->singleStep(selected));
     setStatusText(0, QStringLiteral("Режим: Программирование"));
     setStatusText(1, QStringLiteral("Статус: Останов"));
 }

@@ -59,11 +59,11 @@ bool Interpreter::movesOnAfterError(Command command)
 
 std::optional<int32_t> Interpreter::executeRow(bool timed)
 {
-    endedRun_ = false;
+    endsRun_ = false;
     const Command command = commandOf(cell(Cell::Command));
     try {
         const std::optional<int32_t> delay = runCommand(command, timed);
-        if (endedRun_)
+        if (endsRun_)
             return std::nullopt;
         return delay;
     } catch (const platform::EConvertError&) {
@@ -138,7 +138,6 @@ std::optional<int32_t> Interpreter::runCommand(Command command, bool timed)
         }
         break;
     case Command::Stop:
-        endRun();
         return std::nullopt;
     case Command::None:
         break;
@@ -160,7 +159,7 @@ void Interpreter::runIf(bool timed)
         return;
     }
     if (isStopWord(action)) {
-        endRun();
+        endsRun_ = true;
         return;
     }
     // The target is read from the cell as it stands: leading spaces pass, trailing ones do not.
@@ -174,28 +173,10 @@ void Interpreter::jumpTo(int32_t rowNumber, bool timed)
     state_.currentRow = static_cast<int32_t>(std::max<int64_t>(index, std::numeric_limits<int32_t>::min()));
     const bool outside = rowNumber < 0 || rowNumber > rows_.rowCount();
     if (outside && timed)
-        endRun();
-}
-
-void Interpreter::endRun()
-{
-    endedRun_ = true;
-    host_.ButStopClick();
+        endsRun_ = true;
 }
 
 void Interpreter::reportRowError()
 {
     host_.showRowError(QString::number(state_.currentRow) + QStringLiteral(": Error"));
-    endRun();
-}
-
-int32_t Interpreter::singleStep(int32_t selectedRow)
-{
-    state_.currentRow = selectedRow;
-    executeRow(false);
-    if (state_.currentRow >= rows_.rowCount() || state_.currentRow < 0) {
-        state_.currentRow = 0;
-        host_.ButStopClick();
-    }
-    return state_.currentRow;
 }

@@ -16,18 +16,10 @@ public:
                 RunHost& host);
 
     // Runs the row at currentRow (0 <= currentRow < row count) and leaves the next row's index there.
-    // Returns the row delay in ms (the WAIT time, else timerResolution), or nothing when the row ended the
-    // run. A single step (timed false) passes over WAIT without reading its cell, and leaves a jump outside
-    // the table to its caller instead of ending the run.
+    // Returns the row delay in ms (the WAIT time, else timerResolution), or nothing when the row ends the
+    // run, which the caller then ends. A single step (timed false) passes over WAIT without reading its cell,
+    // and leaves a jump outside the table to its caller instead of ending the run.
     std::optional<int32_t> executeRow(bool timed);
-
-    // The row at currentRow holds a cell that does not convert: "<currentRow>: Error" goes into the comment
-    // box and the run ends.
-    void reportRowError();
-
-    // Runs the selected row by hand, as a run would but without waiting; returns the row to select next.
-    // Past the end of the table (or before its start) that is the first row, and the run is stopped.
-    int32_t singleStep(int32_t selectedRow);
 
 private:
     enum class Command { SetData, SendData, SetCntrl, Trigger, GetStat, Monitor, Wait, Goto, If, Do, Next, Stop, None };
@@ -39,7 +31,8 @@ private:
     std::optional<int32_t> runCommand(Command command, bool timed);
     void runIf(bool timed);
     void jumpTo(int32_t rowNumber, bool timed);
-    void endRun();
+    // The row at currentRow holds a cell that does not convert: "<currentRow>: Error" goes into the comment box.
+    void reportRowError();
     QString cell(Cell which) const { return rows_.cell(state_.currentRow, which); }
 
     ScriptRows& rows_;
@@ -48,5 +41,5 @@ private:
     Generator& generator_;
     Monitor& monitor_;
     RunHost& host_;
-    bool endedRun_ = false;
+    bool endsRun_ = false;
 };

@@ -28,10 +28,15 @@ void TimedRun::timedStep()
 {
     stepTimer = 0; // this one-shot has fired
     const std::optional<int32_t> delay = interpreter_.executeRow(true);
-    if (host_.stopPressed() || !delay)
-        return; // the row ended the run, or it was stopped otherwise
+    // The run is ended last of all, with nothing of this step left to do.
+    if (!delay) {
+        host_.endRun(); // the row ended the run
+        return;
+    }
+    if (host_.stopPressed())
+        return; // stopped otherwise while the row ran
     if (state_.currentRow >= state_.runRowCount) {
-        host_.ButStopClick(); // past the last row: a script needs no final STOP
+        host_.endRun(); // past the last row: a script needs no final STOP
         return;
     }
     cancelStep();

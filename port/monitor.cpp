@@ -23,7 +23,7 @@ void Monitor::monitorTick()
     if ((image & state_.monitorMask) != state_.monitorMask)
         return;
     if (host_.scriptRunning()) {
-        host_.ButStopClick();
+        host_.endRun();
     } else {
         host_.releaseMonitoringButton();
         stopMonitor();

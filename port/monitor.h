@@ -9,7 +9,7 @@ public:
     virtual ~MonitorHost() = default;
     // A script runs in programming mode (ButRun and ButTrigger both down).
     virtual bool scriptRunning() const = 0;
-    virtual void ButStopClick() = 0;
+    virtual void endRun() = 0;
     virtual void releaseMonitoringButton() = 0;
 };
 

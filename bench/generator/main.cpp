@@ -2,10 +2,9 @@
 // stamped on the monotonic clock and compared with the timing rule (H, L, P = H + L, t = 0 at the start:
 // genValue at 0, the toggled byte at 50 + H, then genValue at 50 + kP and the toggled byte at 100 + kP + H).
 #include "bench/timers/percentiles.h"
+#include "exec/session.h"
 #include "platform/realtimers.h"
-#include "port/generator.h"
 #include "port/inpout.h"
-#include "port/portops.h"
 #include "port/registers.h"
 
 #include <QCoreApplication>
@@ -50,6 +49,22 @@ public:
     void showDataLamps(uint8_t) override {}
     void showControlLamps(uint8_t) override {}
     void showStatusLamps(uint8_t) override {}
+};
+
+// The generator runs by itself: no script, no stop button, no window.
+class NoScript final : public ScriptRows, public SessionHost {
+public:
+    int rowCount() const override { return 0; }
+    QString cell(int, Cell) const override { return {}; }
+    bool stopPressed() const override { return true; }
+    bool scriptRunning() const override { return false; }
+    void runEnded() override {}
+    void showRowError(const QString&) override {}
+    void releaseGeneratorButton() override
+    {
+        std::fprintf(stderr, "the generator did not start\n");
+        std::exit(1);
+    }
 };
 
 struct Edge {
@@ -107,20 +122,15 @@ int main(int argc, char** argv)
     StampingDriver driver(*library);
     NoLamps lamps;
     platform::RealMultimediaTimers timers;
+    platform::QtWindowTimers windowTimers;
     platform::RealSleeper sleeper;
 
     MainState state;
-    deriveSendControl(state);
-    platform::TimerCaps caps;
-    timers.getDevCaps(caps);
-    state.timerResolution = static_cast<int32_t>(caps.periodMin);
+    NoScript noScript;
+    Session session(driver, SessionTimers{timers, windowTimers, sleeper}, noScript, lamps, state, noScript);
     state.genHighMs = highMs;
     state.genLowMs = lowMs;
-    PortOperations port(driver, lamps, sleeper, state);
-    Generator generator(port, timers, state, [] {
-        std::fprintf(stderr, "the generator did not start\n");
-        std::exit(1);
-    });
+    Generator& generator = session.generator();
 
     int64_t startNs = 0;
     QTimer::singleShot(0, &app, [&] {

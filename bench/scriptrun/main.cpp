@@ -4,15 +4,10 @@
 #include "bench/scriptrun/probes.h"
 #include "bench/scriptrun/qttimers.h"
 #include "bench/timers/percentiles.h"
-#include "exec/interpreter.h"
-#include "exec/runhost.h"
-#include "exec/timedrun.h"
+#include "exec/session.h"
 #include "platform/realtimers.h"
-#include "port/generator.h"
 #include "port/inpout.h"
 #include "port/lampsink.h"
-#include "port/monitor.h"
-#include "port/portops.h"
 #include "port/registers.h"
 #include "port/state.h"
 
@@ -37,23 +32,20 @@ public:
     void showStatusLamps(uint8_t) override {}
 };
 
-class BenchHost final : public RunHost, public MonitorHost {
+class BenchHost final : public SessionHost {
 public:
-    std::function<void()> stopTimers;
     QEventLoop* loop = nullptr;
     bool stop = true;
     QString error;
 
     bool stopPressed() const override { return stop; }
-    void ButStopClick() override
+    void runEnded() override
     {
-        stopTimers();
         stop = true;
         loop->quit();
     }
     void showRowError(const QString& text) override { error = text; }
     bool scriptRunning() const override { return !stop; }
-    void releaseMonitoringButton() override {}
 };
 
 struct RunResult {
@@ -67,26 +59,12 @@ RunResult runScript(platform::MultimediaTimers& service, PortDriver& driver, int
 {
     StampedTimers timers(service);
     MainState state;
-    platform::TimerCaps caps;
-    timers.getDevCaps(caps);
-    state.timerResolution = static_cast<int32_t>(caps.periodMin);
-    deriveSendControl(state);
-
     NoLamps lamps;
     platform::RealSleeper sleeper;
     platform::QtWindowTimers windowTimers;
-    PortOperations port(driver, lamps, sleeper, state);
-    Generator generator(port, timers, state, {});
     BenchHost host;
-    Monitor monitor(port, windowTimers, state, host);
     StampedRows rows(rowCount);
-    Interpreter interpreter(rows, state, port, generator, monitor, host);
-    TimedRun run(interpreter, rows, state, timers, host);
-    host.stopTimers = [&] {
-        generator.stopGenerator();
-        run.cancelStep();
-        monitor.stopMonitor();
-    };
+    Session session(driver, SessionTimers{timers, windowTimers, sleeper}, rows, lamps, state, host);
 
     QEventLoop loop;
     host.loop = &loop;
@@ -94,15 +72,12 @@ RunResult runScript(platform::MultimediaTimers& service, PortDriver& driver, int
     // Far beyond what the run needs: a stalled run ends here instead of hanging the benchmark.
     QTimer::singleShot(rowCount * 10 + 10000, &loop, [&] {
         timedOut = true;
-        host.ButStopClick();
+        session.endRun();
     });
     const int64_t began = bench::monotonicNowNs();
     QTimer::singleShot(0, &loop, [&] {
         host.stop = false;
-        if (run.takeRowCount())
-            run.start();
-        else
-            host.ButStopClick();
+        session.startRun();
     });
     loop.exec();
 

@@ -104,6 +104,30 @@ TEST_F(WindowTest, SendButtonPulsesTheControlLinesAndShowsTheDataLast)
     EXPECT_EQ(form->state.dataValue, 0x55);
 }
 
+TEST_F(WindowTest, SendButtonStopsAGeneratorWhoseButtonIsDown)
+{
+    click("SpeedGen");
+    ASSERT_TRUE(form->generator().running());
+    clock.advance(1000);
+    click("SpeedSendData");
+    EXPECT_FALSE(form->generator().running());
+    EXPECT_FALSE(form->SpeedGen->isChecked());
+    const size_t accesses = port->trace.size();
+    clock.advance(2000);
+    EXPECT_EQ(port->trace.size(), accesses);
+}
+
+TEST_F(WindowTest, SendButtonLeavesAGeneratorWhoseButtonIsUp)
+{
+    form->generator().startGenerator();
+    ASSERT_FALSE(form->SpeedGen->isChecked());
+    click("SpeedSendData");
+    EXPECT_TRUE(form->generator().running());
+    const size_t accesses = port->trace.size();
+    clock.advance(2000);
+    EXPECT_GT(port->trace.size(), accesses);
+}
+
 TEST_F(WindowTest, SetButtonsWriteThePanelValues)
 {
     form->state.dataValue = 0xA5;

@@ -99,6 +99,18 @@ TEST_F(Modes, ProgrammingModeStopsTheGeneratorAndReleasesItsButton)
     EXPECT_EQ(port->trace.size(), writes);
 }
 
+TEST_F(Modes, ProgrammingModeStopsAMonitorStartedByHand)
+{
+    click("SpeedMonitoring");
+    ASSERT_TRUE(form->monitor().running());
+    click("ButTrigger");
+    EXPECT_FALSE(form->monitor().running());
+    EXPECT_FALSE(form->SpeedMonitoring->isChecked());
+    const size_t accesses = port->trace.size();
+    clock.advance(1000);
+    EXPECT_EQ(port->trace.size(), accesses);
+}
+
 TEST_F(Modes, ManualModeLeavesARunningMonitorGoing)
 {
     form->enterProgrammingMode();

@@ -124,6 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
                          chmodded(path, 0660);
                      },
                      "chmod 600"},
+        RefusedFile {"OnlyOthersMayRead",
+                     [](const std::string& path) {
+                         writeFile(path, "", 0600);
+                         chmodded(path, 0604);
+                     },
+                     "mode 0604"},
         RefusedFile {"SymbolicLink",
                      [](const std::string& path) {
                          writeFile(path + ".real", "", 0600);

@@ -35,29 +35,14 @@ QString FakeRows::cell(int row, Cell which) const
 
 ScriptRun::ScriptRun()
 {
-    // As the window starts: the service's shortest period is the resolution, the send bytes come from the boxes.
-    clock.caps.periodMin = kResolution;
-    platform::TimerCaps caps;
-    clock.getDevCaps(caps);
-    state.timerResolution = static_cast<int32_t>(caps.periodMin);
-    deriveSendControl(state);
     host.nowMs = [this] { return clock.nowMs(); };
-    host.stopTimers = [this] {
-        generator.stopGenerator();
-        run.cancelStep();
-        monitor.stopMonitor();
-    };
 }
 
 void ScriptRun::pressRun()
 {
     host.stop = false;
     host.running = true;
-    if (!run.takeRowCount()) {
-        host.ButStopClick();
-        return;
-    }
-    run.start();
+    session.startRun();
 }
 
 std::vector<uint8_t> ScriptRun::dataWritten() const

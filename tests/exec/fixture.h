@@ -1,14 +1,9 @@
 #pragma once
 // A script run wired as the main window wires it, over a virtual clock and a recording port.
-#include "exec/interpreter.h"
 #include "exec/rows.h"
-#include "exec/runhost.h"
-#include "exec/timedrun.h"
+#include "exec/session.h"
 #include "platform/virtualclock.h"
-#include "port/generator.h"
 #include "port/lampsink.h"
-#include "port/monitor.h"
-#include "port/portops.h"
 #include "port/recordingdriver.h"
 #include "port/registers.h"
 #include "port/state.h"
@@ -65,11 +60,10 @@ public:
     void showStatusLamps(uint8_t image) override { calls.push_back({'S', image}); }
 };
 
-// Behaves as the window does: its stop handler cancels every timer and presses the stop button.
-class FakeHost final : public RunHost, public MonitorHost {
+// Behaves as the window does: the end of a run presses the stop button.
+class FakeHost final : public SessionHost {
 public:
     std::function<int64_t()> nowMs;
-    std::function<void()> stopTimers;
     bool stop = true; // programming mode starts with the stop button down
     bool running = false;
     std::vector<int64_t> stopTimes;
@@ -77,10 +71,9 @@ public:
     int monitoringButtonReleases = 0;
 
     bool stopPressed() const override { return stop; }
-    void ButStopClick() override
+    void runEnded() override
     {
         stopTimes.push_back(nowMs());
-        stopTimers();
         stop = true;
         running = false;
     }
@@ -89,27 +82,36 @@ public:
     void releaseMonitoringButton() override { ++monitoringButtonReleases; }
 };
 
+// The virtual clock with the timer service's shortest period set before anything reads it.
+struct ClockWithResolution {
+    explicit ClockWithResolution(uint32_t periodMin) { clock.caps.periodMin = periodMin; }
+    platform::VirtualClock clock;
+};
+
 class ScriptRun {
 public:
     static constexpr int32_t kResolution = 5;
 
     ScriptRun();
 
-    platform::VirtualClock clock;
+    ClockWithResolution timeBase{kResolution};
+    platform::VirtualClock& clock = timeBase.clock;
     MainState state;
     RecordingDriver driver{[this] { return clock.nowMs(); }};
     RecordingLamps lamps;
-    PortOperations port{driver, lamps, clock, state};
-    Generator generator{port, clock, state, {}};
     FakeHost host;
-    Monitor monitor{port, clock, state, host};
     FakeRows rows{[this] { return clock.nowMs(); }};
-    Interpreter interpreter{rows, state, port, generator, monitor, host};
-    TimedRun run{interpreter, rows, state, clock, host};
+    Session session{driver, SessionTimers{clock, clock, clock}, rows, lamps, state, host};
+    PortOperations& port = session.port();
+    Generator& generator = session.generator();
+    Monitor& monitor = session.monitor();
+    TimedRun& run = session.timedRun();
 
     void load(std::initializer_list<Row> script) { rows.rows = script; }
     // The run button: releases stop, then starts at the first row.
     void pressRun();
+    // The stop button.
+    void pressStop() { session.endRun(); }
     // The run for up to ms, or until it ends.
     void runFor(int64_t ms) { clock.advance(ms); }
     std::vector<PortAccess> writes() const { return driver.writes(); }

@@ -208,7 +208,7 @@ TEST(Loops, JumpingBackOntoDoStartsItsLoopAgain)
     // The inner DO 1 leaves the counter at 0; going back to the first DO gives its body two passes again.
     s.pressRun();
     s.runFor(16 * ScriptRun::kResolution - 1);
-    s.host.ButStopClick();
+    s.pressStop();
     EXPECT_EQ(s.dataWritten().size(), 4u);
 }
 

@@ -28,7 +28,7 @@ TEST_P(SingleStep, RunsTheRowAndNamesTheRowToSelect)
     s.rows.rows = c.script;
     s.state.statusValue = 0x18;
 
-    EXPECT_EQ(s.interpreter.singleStep(c.selected), c.next);
+    EXPECT_EQ(s.session.singleStep(c.selected), c.next);
     EXPECT_EQ(s.state.currentRow, c.next);
     EXPECT_EQ(s.host.stopTimes.size(), size_t(c.stopClicks));
     if (c.comment.isEmpty())
@@ -79,7 +79,7 @@ TEST(SingleSteps, WalkThroughALoopAsARunWould)
     s.load({{"DO", "2"}, {"SET_DATA", "1"}, {"NEXT"}, {"STOP"}});
     std::vector<int32_t> selected{0};
     for (int i = 0; i < 5; ++i)
-        selected.push_back(s.interpreter.singleStep(selected.back()));
+        selected.push_back(s.session.singleStep(selected.back()));
     EXPECT_EQ(selected, (std::vector<int32_t>{0, 1, 2, 1, 2, 3}));
     EXPECT_EQ(s.dataWritten().size(), 2u);
     EXPECT_TRUE(s.host.stopTimes.empty());
@@ -89,14 +89,14 @@ TEST(SingleSteps, GeneratorOfATriggerStepTogglesBetweenStepsUntilStop)
 {
     ScriptRun s;
     s.load({{"TRIGGER", "100", "100", "1", "1"}, {"SET_DATA", "8"}, {"STOP"}});
-    EXPECT_EQ(s.interpreter.singleStep(0), 1);
+    EXPECT_EQ(s.session.singleStep(0), 1);
     EXPECT_TRUE(s.generator.running());
     s.clock.advance(1000);
-    EXPECT_EQ(s.interpreter.singleStep(1), 2);
+    EXPECT_EQ(s.session.singleStep(1), 2);
     s.clock.advance(1000);
     const size_t beforeStop = s.dataWritten().size();
     EXPECT_GT(beforeStop, 10u); // two changes per 200 ms period for two seconds, and the row's own
-    EXPECT_EQ(s.interpreter.singleStep(2), 2);
+    EXPECT_EQ(s.session.singleStep(2), 2);
     EXPECT_FALSE(s.generator.running());
     s.clock.advance(1000);
     EXPECT_EQ(s.dataWritten().size(), beforeStop);
@@ -107,12 +107,12 @@ TEST(SingleSteps, LastRowStopsTheGeneratorAndTheMonitor)
     ScriptRun s;
     s.driver.rawStatus = 0x80; // no line active: the monitor keeps polling
     s.load({{"TRIGGER", "100", "100", "1", "1"}, {"MONITOR", "Result", "60", "31", "STOP"}, {"GET_STAT", "Result"}});
-    s.interpreter.singleStep(0);
-    s.interpreter.singleStep(1);
+    s.session.singleStep(0);
+    s.session.singleStep(1);
     s.clock.advance(500);
     EXPECT_TRUE(s.generator.running());
     EXPECT_TRUE(s.monitor.running());
-    EXPECT_EQ(s.interpreter.singleStep(2), 0);
+    EXPECT_EQ(s.session.singleStep(2), 0);
     EXPECT_FALSE(s.generator.running());
     EXPECT_FALSE(s.monitor.running());
     EXPECT_EQ(s.clock.pendingEventCount(), 0u);
@@ -123,7 +123,7 @@ TEST(SingleSteps, MonitorMatchOutsideARunOnlyStopsTheMonitor)
     ScriptRun s;
     s.driver.rawStatus = 0x00; // BUSY active
     s.load({{"MONITOR", "Result", "100", "16", "STOP"}, {"STOP"}});
-    s.interpreter.singleStep(0);
+    s.session.singleStep(0);
     s.clock.advance(100);
     EXPECT_FALSE(s.monitor.running());
     EXPECT_TRUE(s.host.stopTimes.empty());

@@ -78,7 +78,7 @@ TEST_P(RefusedWait, LeavesTheRunGoingUntilStopped)
     EXPECT_EQ(s.clock.pendingEventCount(), 0u);
     EXPECT_TRUE(s.host.comments.empty());
 
-    s.host.ButStopClick();
+    s.pressStop();
     EXPECT_TRUE(s.stopped());
     EXPECT_TRUE(s.writes().empty());
 }
@@ -108,7 +108,7 @@ TEST(TimedRun, StopDuringALongWaitRunsNothingMore)
     EXPECT_TRUE(s.generator.running());
     EXPECT_NE(s.run.stepTimer, 0u);
 
-    s.host.ButStopClick();
+    s.pressStop();
     const size_t writes = s.writes().size();
     s.runFor(20000);
     EXPECT_EQ(s.writes().size(), writes);
@@ -133,7 +133,7 @@ TEST(TimedRun, StoppingWhenNothingRunsIsHarmless)
 {
     ScriptRun s;
     s.run.cancelStep();
-    s.host.ButStopClick();
+    s.pressStop();
     EXPECT_TRUE(s.stopped());
     EXPECT_TRUE(s.driver.trace.empty());
 }

@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ValueTrimmed", "[1]\r\nCommand=  SET_DATA \t\r\n", "1", "Command", "SET_DATA"},
         ReadCase{"BlankValueReadsEmpty", "[1]\r\nPar2= \r\n", "1", "Par2", ""},
         ReadCase{"DoubleQuotesStripped", "[1]\r\nPar1=\" 85 \"\r\n", "1", "Par1", " 85 "},
+        ReadCase{"QuotedEmptyReadsEmpty", "[1]\r\nPar1=\"\"\r\n", "1", "Par1", ""},
         ReadCase{"SingleQuotesStripped", "[1]\r\nPar1='x y'\r\n", "1", "Par1", "x y"},
         ReadCase{"OnlyOnePairStripped", "[1]\r\nPar1=\"\"x\"\"\r\n", "1", "Par1", "\"x\""},
         ReadCase{"UnmatchedQuotesKept", "[1]\r\nPar1=\"x'\r\n", "1", "Par1", "\"x'"},

@@ -36,6 +36,7 @@ protected:
         for (const QString& setting : environment)
             env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
         process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir.path());
         process.start(QStringLiteral(LPTRUN_PATH), args);
         EXPECT_TRUE(process.waitForFinished(20000)) << "lptrun did not finish";
         Finished result;
@@ -71,6 +72,28 @@ TEST_F(LptRun, VirtualTraceShowsEveryAccessAtItsExactTime)
                                         "102 out 0x37A 0x01\n"
                                         "152 out 0x37A 0x00\n"
                                         "153 out 0x37A 0x0F\n"));
+}
+
+TEST_F(LptRun, TriggerPulsesWithTheSendBytesTheWindowStartsWith)
+{
+    // The send dialog's boxes at start-up give control 1 before the pulse and 0 after it.
+    const Finished result = run({QStringLiteral("--virtual"), QStringLiteral("--trace"),
+                                 script("trigger.par", "[1]\r\nCommand=TRIGGER\r\nPar1=100\r\nPar2=100\r\n"
+                                                       "Par3=1\r\nPar4=1\r\n[2]\r\nCommand=WAIT\r\nPar1=100\r\n"
+                                                       "[3]\r\nCommand=STOP\r\n")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.startsWith(QStringLiteral("1 out 0x378 0x01\n"
+                                                     "1 out 0x37A 0x01\n"
+                                                     "51 out 0x37A 0x00\n")))
+        << result.out.toStdString();
+}
+
+TEST_F(LptRun, WhatFollowsTwoDashesIsTheFile)
+{
+    script("--trace", kSmallScript);
+    const Finished result = run({QStringLiteral("--virtual"), QStringLiteral("--"), QStringLiteral("--trace")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, QString()); // "--trace" was the file, not the option
 }
 
 TEST_F(LptRun, StatusSetsWhatTheVirtualPortReads)

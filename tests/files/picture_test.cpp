@@ -252,6 +252,7 @@ TEST_F(PictureLoading, PicturesTooLargeToDecodeAreRefusedBeforeDecoding)
 {
     for (const auto& [name, bytes] :
          {std::pair{"huge.png", pngHeader(100000, 100000)}, std::pair{"wide.png", pngHeader(30000, 1)},
+          std::pair{"tall.png", pngHeader(1, 30000)}, std::pair{"tall.bmp", bmpHeader(1, 30000)},
           std::pair{"square.png", pngHeader(10000, 10000)}, std::pair{"wide.bmp", bmpHeader(30000, 1)},
           std::pair{"square.bmp", bmpHeader(10000, 10000)}}) {
         const QString message = messageOf<files::EPictureTooLarge>(put(name, bytes));

@@ -172,6 +172,17 @@ TEST_F(ScriptFileTest, SavingFewerRowsErasesTheLeftOverSections)
     EXPECT_EQ(reopened.rows, six);
 }
 
+TEST_F(ScriptFileTest, SavingAfterAFileWithoutImageErasesEveryLeftOverRow)
+{
+    // Every section of such a file is a row, so the count of sections is the count of rows.
+    const QString file = path("noimage.par");
+    put(file, "[1]\r\nCommand=SET_DATA\r\n[2]\r\nCommand=WAIT\r\n[3]\r\nCommand=STOP\r\n");
+    const OpenedScript opened = files::readScriptFile(file);
+    ASSERT_EQ(opened.loadedSectionCount, 3);
+    files::writeScriptFile(file, scriptOf({opened.rows[0]}), QString(), opened.loadedSectionCount);
+    EXPECT_EQ(sectionsOf(file), (QStringList{"1", "Image"}));
+}
+
 TEST_F(ScriptFileTest, SavingKeepsWhatElseTheFileHolds)
 {
     const QString file = path("notes.par");
@@ -197,6 +208,21 @@ TEST_F(ScriptFileTest, SectionsAroundImageBecomeRowsNumberedByTheirPlace)
     EXPECT_EQ(opened.cell(0, Cell::Number), QStringLiteral("1"));
     EXPECT_EQ(opened.cell(2, Cell::Number), QStringLiteral("3"));
     EXPECT_EQ(opened.imagePaths, QStringList{QStringLiteral("/none/here.bmp")});
+}
+
+TEST_F(ScriptFileTest, OfTwoImageSectionsNamingPicturesTheLastIsShown)
+{
+    const QString first = path("first.png");
+    const QString second = path("second.png");
+    put(first, "x");
+    put(second, "x");
+    const QString file = path("twoimages.par");
+    put(file, "[Image]\r\nLoadFile=" + first.toUtf8() + "\r\n[1]\r\nCommand=STOP\r\n[Image]\r\nLoadFile=" +
+                  second.toUtf8() + "\r\n");
+    const OpenedScript opened = files::readScriptFile(file);
+    // Each section reads its own keys, not those of the first section of its name.
+    EXPECT_EQ(opened.imagePaths, (QStringList{first, second}));
+    EXPECT_EQ(opened.pictureToShow(), second);
 }
 
 TEST_F(ScriptFileTest, MissingKeysReadNone)

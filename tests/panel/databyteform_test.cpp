@@ -62,13 +62,16 @@ TEST_P(DataDialog, ShowsTheDataValueAsNumberAndBits)
 
 TEST_P(DataDialog, ConfirmingTooLargeANumberStores255AndShowsIt)
 {
-    dialog->FormShow();
-    edit(*dialog)->setText("300");
-    clickOk(*dialog);
-    EXPECT_EQ(state.dataValue, 255);
-    EXPECT_EQ(edit(*dialog)->text(), "255");
-    EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_TRUE(messages.shown.empty());
+    for (const char* typed : {"300", "256"}) {
+        dialog->FormShow();
+        edit(*dialog)->setText(typed);
+        clickOk(*dialog);
+        EXPECT_EQ(state.dataValue, 255) << typed;
+        EXPECT_EQ(edit(*dialog)->text(), "255") << typed;
+        EXPECT_EQ(dialog->result(), QDialog::Accepted) << typed;
+        EXPECT_TRUE(messages.shown.empty()) << typed;
+        state.dataValue = 0;
+    }
 }
 
 TEST_P(DataDialog, ConfirmingStoresTheFieldNotTheBoxes)

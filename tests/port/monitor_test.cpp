@@ -8,7 +8,7 @@ namespace {
 class RecordingHost final : public MonitorHost {
 public:
     bool scriptRunning() const override { return runningScript; }
-    void ButStopClick() override
+    void endRun() override
     {
         ++stopClicks;
         if (onStop)

@@ -1,23 +1,18 @@
 #pragma once
-// A script run wired as the main window wires it, without the window: the stop button is a flag, the lamps
+// A script run as the main window runs it, without the window: the stop button is a flag, the lamps
 // show nothing, and the comment box keeps the row error for the caller to print.
-#include "exec/interpreter.h"
 #include "exec/rows.h"
-#include "exec/runhost.h"
-#include "exec/timedrun.h"
+#include "exec/session.h"
 #include "platform/timers.h"
 #include "port/driver.h"
-#include "port/generator.h"
 #include "port/lampsink.h"
-#include "port/monitor.h"
-#include "port/portops.h"
 #include "port/state.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 
-class ScriptRunner final : private RunHost, private MonitorHost {
+class ScriptRunner final : private SessionHost {
 public:
     ScriptRunner(ScriptRows& rows, PortDriver& driver, platform::MultimediaTimers& timers,
                  platform::WindowTimers& windowTimers, platform::Sleeper& sleeper);
@@ -25,7 +20,7 @@ public:
     // The run button: stop released, the run started at the first row (an empty script ends at once).
     void start();
     // The stop button.
-    void stop() { ButStopClick(); }
+    void stop() { session_.endRun(); }
 
     bool ended() const { return stopPressed_; }
     // Still running with nothing left that could move it on: the timer service refused the next step, and
@@ -34,6 +29,8 @@ public:
     // "<row>: Error" once a cell failed to convert.
     const std::optional<QString>& rowError() const { return rowError_; }
     int32_t currentRow() const { return state_.currentRow; }
+    // The run's owner, for whatever wants to watch the port or reach the pieces of the run.
+    Session& session() { return session_; }
 
     // Called each time the run ends.
     std::function<void()> onEnd;
@@ -46,20 +43,15 @@ private:
         void showStatusLamps(uint8_t) override {}
     };
 
-    // RunHost and MonitorHost.
+    // SessionHost
     bool stopPressed() const override { return stopPressed_; }
-    void ButStopClick() override;
+    void runEnded() override;
     void showRowError(const QString& text) override { rowError_ = text; }
     bool scriptRunning() const override { return !stopPressed_; }
-    void releaseMonitoringButton() override {}
 
     MainState state_;
     NoLamps lamps_;
-    PortOperations port_;
-    Generator generator_;
-    Monitor monitor_;
-    Interpreter interpreter_;
-    TimedRun run_;
     bool stopPressed_ = true;
+    Session session_;
     std::optional<QString> rowError_;
 };
