@@ -9,12 +9,13 @@ namespace platform {
 // Waking a sleeping thread takes from a few to hundreds of microseconds, depending on the machine and its load.
 // A waiter that wakes this lead before its deadline and spins the rest starts on time whenever its wake-up was
 // no later than the lead. The lead follows a high percentile of the recent wake-ups' lateness, within bounds, so
-// that the spin costs no more processor time than the machine's wake-ups need.
+// that the spin costs no more processor time than the machine's wake-ups need. The upper bound keeps a 1 ms
+// cadence under 10 % of a core even where wake-ups are hopeless: spinning longer buys little there.
 class WakeLead {
 public:
     static constexpr int64_t kMinimumNs = 20000;
-    static constexpr int64_t kMaximumNs = 400000;
-    static constexpr int64_t kInitialNs = 200000;
+    static constexpr int64_t kMaximumNs = 150000;
+    static constexpr int64_t kInitialNs = 100000;
 
     int64_t ns() const { return lead_; }
     // How late a wake-up came against the moment it was asked for.
@@ -23,7 +24,7 @@ public:
 private:
     static constexpr size_t kWindow = 256;     // recent wake-ups looked at
     static constexpr size_t kEvery = 16;       // wake-ups between two updates of the lead
-    static constexpr double kPercentile = 97;  // of the lateness the lead covers
+    static constexpr double kPercentile = 95;  // of the lateness the lead covers
     static constexpr int64_t kMarginNs = 10000; // for the spin's own start
 
     std::array<int64_t, kWindow> recent_{};
