@@ -140,7 +140,7 @@ uint32_t RealMultimediaTimers::setEventFrom(TimerInstant from, uint32_t delayMs,
     const int64_t deadlineNs = from + delayNs;
     const uint32_t id = schedule_.add(deadlineNs, kind == TimerKind::Periodic ? delayNs : 0, std::move(work));
     // Only a deadline that needs an earlier wake-up costs a system call; none wakes a thread.
-    if (armedForNs_ == 0 || deadlineNs - lead_.ns() < armedForNs_)
+    if (armedForNs_ == 0 || deadlineNs - leadFor(deadlineNs - monotonicNowNs()).ns() < armedForNs_)
         armWake();
     return id;
 }
@@ -154,12 +154,15 @@ bool RealMultimediaTimers::killEvent(uint32_t id)
 void RealMultimediaTimers::armWake()
 {
     const std::optional<TimerSchedule::Next> next = schedule_.next();
-    const int64_t wakeNs = next ? std::max<int64_t>(next->deadlineNs - lead_.ns(), 1) : 0;
+    const int64_t nowNs = monotonicNowNs();
+    WakeLead& lead = leadFor(next ? next->deadlineNs - nowNs : 0);
+    const int64_t wakeNs = next ? std::max<int64_t>(next->deadlineNs - lead.ns(), 1) : 0;
     if (wakeNs == armedForNs_)
         return;
     armTimerFd(timerFd_, wakeNs);
     armedForNs_ = wakeNs;
-    armedAhead_ = next && wakeNs > monotonicNowNs();
+    armedLead_ = &lead;
+    armedAhead_ = next && wakeNs > nowNs;
 }
 
 void RealMultimediaTimers::onWake()
@@ -169,21 +172,24 @@ void RealMultimediaTimers::onWake()
     // Lateness tells how this machine wakes a sleeper only when the thread slept through the moment; busy with
     // work then, it came as soon as the work let it.
     if (armedAhead_ && wokeNs >= armedForNs_ && workDepth_ == 0 && lastWorkEndNs_ <= armedForNs_)
-        lead_.record(wokeNs - armedForNs_);
+        armedLead_->record(wokeNs - armedForNs_);
     armedAhead_ = false;
     armedForNs_ = 0; // fired, or about to be armed anew
     const std::optional<TimerSchedule::Next> next = schedule_.next();
-    if (!next || next->deadlineNs - wokeNs > lead_.ns()) {
+    if (!next || next->deadlineNs - wokeNs > armedLead_->ns()) {
         armWake(); // what it was armed for was killed, or the lead shrank
         return;
     }
-    spinUntilNs(next->deadlineNs);
-    const std::shared_ptr<const TimerWork> work = schedule_.take(*next, monotonicNowNs());
-    // Before the work: it may run an event loop of its own (a message box), where the next timers run as well.
-    armWake();
-    if (!work || !*work)
+    // Taken before the spin, so that only the work itself is left to start at the deadline.
+    const std::shared_ptr<const TimerWork> work = schedule_.take(*next, std::max(wokeNs, next->deadlineNs));
+    if (!work || !*work) {
+        armWake();
         return;
+    }
+    spinUntilNs(next->deadlineNs);
     ++runs_;
+    // The next wake-up is armed after the work, not before: arming takes microseconds (on a virtual machine a
+    // trip through the hypervisor) that would make this work late. Work that arms a timer arms it at once.
     struct Running {
         RealMultimediaTimers& service;
         explicit Running(RealMultimediaTimers& s) : service(s) { ++service.workDepth_; }
@@ -191,6 +197,7 @@ void RealMultimediaTimers::onWake()
         {
             --service.workDepth_;
             service.lastWorkEndNs_ = monotonicNowNs();
+            service.armWake();
         }
     } running(*this);
     (*work)();

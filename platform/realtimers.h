@@ -16,7 +16,8 @@ namespace platform {
 
 // Timer work runs on the thread that created the service (the user-interface thread) at its deadline, never
 // before it. A timerfd is armed for the earliest deadline minus a lead learnt from how late this machine's
-// wake-ups come (WakeLead); when it fires, the thread spins out the rest and runs the work.
+// wake-ups come (WakeLead), one for short waits and one for long ones, since a long sleeper wakes later; when it
+// fires, the thread spins out the rest and runs the work.
 //
 // Direct delivery: the user-interface thread's own event loop waits on the timerfd, one wake-up per event.
 // Relayed delivery: a thread of its own waits on it, with real-time priority where the system grants that, and
@@ -25,6 +26,8 @@ namespace platform {
 // The resolution argument is accepted and not used. A periodic timer keeps its absolute schedule; deadlines
 // that pass while the thread is busy fold into one late run, never a burst of them. Arming, killing and running
 // all happen on the one thread, so the work of a killed timer never runs, also when its deadline has passed.
+// While a timer's work runs, only timers it arms itself can fire: work that runs an event loop of its own
+// holds the others until it returns (or throws).
 class RealMultimediaTimers final : public MultimediaTimers {
 public:
     enum class Delivery { Direct, Relayed };
@@ -45,7 +48,8 @@ public:
     // Work run so far, deadlines folded into late runs, and how early the service wakes for a deadline now.
     uint64_t runs() const { return runs_; }
     uint64_t folded() const { return schedule_.folded(); }
-    int64_t leadNs() const { return lead_.ns(); }
+    int64_t shortWaitLeadNs() const { return shortWaitLead_.ns(); }
+    int64_t longWaitLeadNs() const { return longWaitLead_.ns(); }
     // What the relay thread got; NotAsked with direct delivery.
     const RealtimePriority& realtimePriority() const { return realtime_; }
 
@@ -56,9 +60,17 @@ private:
     void onWake();
     // Arms the timerfd for the earliest deadline less the lead, or disarms it when no timer is set.
     void armWake();
+    WakeLead& leadFor(int64_t waitNs) { return waitNs > kLongWaitNs ? longWaitLead_ : shortWaitLead_; }
+
+    // A thread that slept longer wakes later (on a virtual machine, hundreds of microseconds); a lead of up to
+    // 10 % of the shortest long wait costs little, since such waits come seldom.
+    static constexpr int64_t kLongWaitNs = 5000000;
+    static constexpr int64_t kLongWaitLeadMaximumNs = kLongWaitNs / 10;
 
     TimerSchedule schedule_;
-    WakeLead lead_;
+    WakeLead shortWaitLead_;
+    WakeLead longWaitLead_{kLongWaitLeadMaximumNs};
+    WakeLead* armedLead_ = &shortWaitLead_; // the one the timerfd is armed with
     int timerFd_ = -1;
     std::unique_ptr<Relay> relay_;
     std::unique_ptr<QSocketNotifier> notifier_;

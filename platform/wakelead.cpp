@@ -14,7 +14,7 @@ void WakeLead::record(int64_t latenessNs)
     const size_t filled = std::min(count_, kWindow);
     const auto rank = static_cast<size_t>(double(filled - 1) * kPercentile / 100.0);
     std::nth_element(sorted.begin(), sorted.begin() + rank, sorted.begin() + filled);
-    lead_ = std::clamp(sorted[rank] + kMarginNs, kMinimumNs, kMaximumNs);
+    lead_ = std::clamp(sorted[rank] + kMarginNs, kMinimumNs, maximum_);
 }
 
 } // namespace platform

@@ -9,13 +9,15 @@ namespace platform {
 // Waking a sleeping thread takes from a few to hundreds of microseconds, depending on the machine and its load.
 // A waiter that wakes this lead before its deadline and spins the rest starts on time whenever its wake-up was
 // no later than the lead. The lead follows a high percentile of the recent wake-ups' lateness, within bounds, so
-// that the spin costs no more processor time than the machine's wake-ups need. The upper bound keeps a 1 ms
-// cadence under 10 % of a core even where wake-ups are hopeless: spinning longer buys little there.
+// that the spin costs no more processor time than the machine's wake-ups need. The upper bound is the waiter's:
+// 150 us keeps a 1 ms cadence under 10 % of a core even where wake-ups are hopeless.
 class WakeLead {
 public:
     static constexpr int64_t kMinimumNs = 20000;
     static constexpr int64_t kMaximumNs = 150000;
     static constexpr int64_t kInitialNs = 100000;
+
+    explicit WakeLead(int64_t maximumNs = kMaximumNs) : maximum_(maximumNs) {}
 
     int64_t ns() const { return lead_; }
     // How late a wake-up came against the moment it was asked for.
@@ -29,6 +31,7 @@ private:
 
     std::array<int64_t, kWindow> recent_{};
     size_t count_ = 0;
+    int64_t maximum_;
     int64_t lead_ = kInitialNs;
 };
 

@@ -156,7 +156,7 @@ int main(int argc, char** argv)
     std::printf("a row's own work on the one-hop service: p50 %.1f us, p99 %.1f us, max %.1f us; lead at the end "
                 "%.1f us\n",
                 bench::us(rowWork.percentile(50)), bench::us(rowWork.percentile(99)), bench::us(rowWork.max()),
-                bench::us(direct.leadNs()));
+                bench::us(direct.shortWaitLeadNs()));
 
     const bench::Samples s = service.samples();
     const double againstLimit = bench::p99Ratio(service, sleepSpin);

@@ -1,6 +1,7 @@
 #pragma once
 // Where the benchmark takes its times: a row starts when its command cell is read, and the previous row's
 // work ends when the next step is armed.
+#include "bench/timers/forwardingtimers.h"
 #include "bench/timers/percentiles.h"
 #include "exec/rows.h"
 #include "platform/timers.h"
@@ -35,22 +36,16 @@ private:
 };
 
 // Passes every call on, stamping each arming with the moment its delay counts from.
-class StampedTimers final : public platform::MultimediaTimers {
+class StampedTimers final : public bench::ForwardingTimers {
 public:
-    explicit StampedTimers(platform::MultimediaTimers& inner) : inner_(inner) {}
+    using ForwardingTimers::ForwardingTimers;
 
     uint32_t setEventFrom(platform::TimerInstant from, uint32_t delayMs, uint32_t resolutionMs,
                           platform::TimerWork work, platform::TimerKind kind) override
     {
         arms.push_back(from);
-        return inner_.setEventFrom(from, delayMs, resolutionMs, std::move(work), kind);
+        return ForwardingTimers::setEventFrom(from, delayMs, resolutionMs, std::move(work), kind);
     }
-    platform::TimerInstant now() const override { return inner_.now(); }
-    bool killEvent(uint32_t id) override { return inner_.killEvent(id); }
-    bool getDevCaps(platform::TimerCaps& caps) override { return inner_.getDevCaps(caps); }
 
     std::vector<int64_t> arms;
-
-private:
-    platform::MultimediaTimers& inner_;
 };

@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     for (const bench::ChainRecord* chain : {&sleepOnly, &sleepSpin, &service, &relay, &qtimer})
         bench::printChain(*chain);
     std::printf("lead at the end: one hop %.1f us, relay %.1f us, bare sleep + spin %.1f us\n",
-                bench::us(direct.leadNs()), bench::us(relayed.leadNs()), bench::us(bareLead.ns()));
+                bench::us(direct.shortWaitLeadNs()), bench::us(relayed.shortWaitLeadNs()), bench::us(bareLead.ns()));
     std::printf("p99 ratios: QTimer / one hop %.1fx, one hop / bare sleep + spin %.2fx, relay / one hop %.2fx\n",
                 bench::p99Ratio(qtimer, service), bench::p99Ratio(service, sleepSpin), bench::p99Ratio(relay, service));
     return 0;

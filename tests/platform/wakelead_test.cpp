@@ -54,4 +54,13 @@ TEST(WakeLead, ShrinksAgainWhenWakeUpsBecomePrompt)
     EXPECT_EQ(lead.ns(), 40000);
 }
 
+TEST(WakeLead, UpperBoundIsTheWaitersOwn)
+{
+    WakeLead lead(500000);
+    for (int i = 0; i < 256; ++i)
+        lead.record(5000000);
+
+    EXPECT_EQ(lead.ns(), 500000);
+}
+
 } // namespace
