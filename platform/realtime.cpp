@@ -24,6 +24,25 @@ RealtimePriority refused(const QString& why)
     return {RealtimePriority::Outcome::Refused, 0, why};
 }
 
+QString rtprioLimit()
+{
+    rlimit rtprio{};
+    getrlimit(RLIMIT_RTPRIO, &rtprio);
+    return QStringLiteral("RLIMIT_RTPRIO %1")
+        .arg(rtprio.rlim_cur == RLIM_INFINITY ? QStringLiteral("unlimited") : QString::number(rtprio.rlim_cur));
+}
+
+// The thread's real-time priority when it has one already.
+std::optional<RealtimePriority> runningRealtime(pid_t tid)
+{
+    const int policy = sched_getscheduler(tid);
+    if (policy != SCHED_FIFO && policy != SCHED_RR)
+        return std::nullopt;
+    sched_param current{};
+    sched_getparam(tid, &current);
+    return RealtimePriority{RealtimePriority::Outcome::Inherited, current.sched_priority, {}};
+}
+
 QDBusMessage callKit(QDBusConnection& bus, const QString& interface, const QString& method, const QVariantList& args)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(kKitService, kKitPath, interface, method);
@@ -76,25 +95,24 @@ RealtimePriority askRealtimeKit(pid_t tid, int wanted, const QString& directRefu
 
 RealtimePriority raiseToRealtime(pid_t tid, int priority)
 {
-    const int policy = sched_getscheduler(tid);
-    if (policy == SCHED_FIFO || policy == SCHED_RR) {
-        sched_param current{};
-        sched_getparam(tid, &current);
-        return {RealtimePriority::Outcome::Inherited, current.sched_priority, {}};
-    }
+    if (const std::optional<RealtimePriority> already = runningRealtime(tid))
+        return *already;
     sched_param wanted{};
     wanted.sched_priority = priority;
     if (sched_setscheduler(tid, SCHED_FIFO | SCHED_RESET_ON_FORK, &wanted) == 0)
         return {RealtimePriority::Outcome::Granted, priority, {}};
     const int error = errno;
-    rlimit rtprio{};
-    getrlimit(RLIMIT_RTPRIO, &rtprio);
-    const QString direct = QStringLiteral("SCHED_FIFO %1: %2 (RLIMIT_RTPRIO %3)")
+    const QString direct = QStringLiteral("SCHED_FIFO %1: %2 (%3)")
                                .arg(priority)
-                               .arg(QString::fromLocal8Bit(std::strerror(error)))
-                               .arg(rtprio.rlim_cur == RLIM_INFINITY ? QStringLiteral("unlimited")
-                                                                     : QString::number(rtprio.rlim_cur));
+                               .arg(QString::fromLocal8Bit(std::strerror(error)), rtprioLimit());
     return askRealtimeKit(tid, priority, direct);
+}
+
+RealtimePriority priorityOfCallingThread()
+{
+    if (const std::optional<RealtimePriority> already = runningRealtime(0))
+        return *already;
+    return refused(QStringLiteral("normal scheduling, ") + rtprioLimit());
 }
 
 QString RealtimePriority::describe() const
@@ -103,7 +121,8 @@ QString RealtimePriority::describe() const
     case Outcome::NotAsked:
         return QStringLiteral("real-time priority: not asked for");
     case Outcome::Inherited:
-        return QStringLiteral("real-time priority: the whole program runs real-time (priority %1)").arg(priority);
+        return QStringLiteral("real-time priority: granted, the whole program runs real-time at priority %1")
+            .arg(priority);
     case Outcome::Granted:
         return QStringLiteral("real-time priority: granted, SCHED_FIFO %1 for the timer thread").arg(priority);
     case Outcome::GrantedByRealtimeKit:

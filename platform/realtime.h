@@ -8,7 +8,7 @@ namespace platform {
 struct RealtimePriority {
     enum class Outcome {
         NotAsked,
-        Inherited,            // the thread runs real-time already, as the whole program does (chrt, say)
+        Inherited,            // the thread runs real-time already, as the whole program does (under chrt, say)
         Granted,              // by the system itself: RLIMIT_RTPRIO or privilege
         GrantedByRealtimeKit, // through RealtimeKit on the system bus
         Refused,
@@ -30,5 +30,9 @@ struct RealtimePriority {
 // processor time (RLIMIT_RTTIME; ours block every millisecond). Never fails: the thread then stays as it was.
 // Children started later do not inherit the priority.
 RealtimePriority raiseToRealtime(pid_t tid, int priority);
+
+// How the calling thread runs: real-time already (Inherited, as under chrt), or not (Refused, with the limit that
+// would allow it). Asks for nothing.
+RealtimePriority priorityOfCallingThread();
 
 } // namespace platform

@@ -47,6 +47,8 @@ ParsedOptions parseOptions(int argc, char** argv)
             filesOnly = true;
         } else if (arg == u"--help" || arg == u"-h") {
             options.help = true;
+        } else if (arg == u"--verbose" || arg == u"-v") {
+            options.verbose = true;
         } else if (arg == u"--trace") {
             options.trace = true;
         } else if (arg == u"--virtual") {
@@ -79,7 +81,7 @@ ParsedOptions parseOptions(int argc, char** argv)
 
 const char* helpText()
 {
-    return "Usage: lptrun [--virtual [--status 0xNN]] [--trace] [--max-ms N] FILE.par\n"
+    return "Usage: lptrun [--virtual [--status 0xNN]] [--trace] [--max-ms N] [--verbose] FILE.par\n"
            "\n"
            "Runs a Kelvo LPT script file as the window's run button does: row after row under the step\n"
            "timer, through the port driver library, until the script ends. The port is not reset before\n"
@@ -93,6 +95,9 @@ const char* helpText()
            "  --status 0xNN   the raw status register byte the virtual port reads, 0..255 or $00..$FF\n"
            "                  (default 0x78: every input line high, as an unconnected port reads)\n"
            "  --max-ms N      end a run that has not ended after N milliseconds\n"
+           "  -v, --verbose   say on standard error whether the run has real-time priority; the timer\n"
+           "                  work runs on lptrun's main thread, which gets it only when the whole\n"
+           "                  program is started so (chrt -f 50 lptrun ..., where the system allows it)\n"
            "  -h, --help      show this text\n"
            "\n"
            "The port: the driver library libinpout32.so beside lptrun, with its own setting KELVO_LPT_PORT:\n"

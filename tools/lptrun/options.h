@@ -11,6 +11,7 @@ struct RunnerOptions {
     bool virtualPort = false;
     std::optional<uint8_t> rawStatus;
     std::optional<int64_t> maxMs;
+    bool verbose = false;
     bool help = false;
 };
 
