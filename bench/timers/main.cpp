@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -41,10 +42,14 @@ void eventLoopChain(QCoreApplication& app, long links, const Arm& armOneMs, benc
     record.endTurn();
 }
 
-Arm onService(platform::RealMultimediaTimers& service)
+// Arms on the service, keeping how long each setEvent took.
+Arm onService(platform::RealMultimediaTimers& service, std::vector<int64_t>& armingNs)
 {
-    return [&service](std::function<void()> work) {
-        if (service.setEvent(1, 10, std::move(work), platform::TimerKind::OneShot) == 0) {
+    return [&service, &armingNs](std::function<void()> work) {
+        const int64_t began = bench::monotonicNowNs();
+        const uint32_t id = service.setEvent(1, 10, std::move(work), platform::TimerKind::OneShot);
+        armingNs.push_back(bench::monotonicNowNs() - began);
+        if (id == 0) {
             std::fprintf(stderr, "the timer service refused a 1 ms one-shot\n");
             std::exit(1);
         }
@@ -70,12 +75,14 @@ int main(int argc, char** argv)
     bench::ChainRecord relay("timer service, relay thread");
     bench::ChainRecord qtimer("QTimer::singleShot precise");
     platform::WakeLead bareLead;
+    std::vector<int64_t> directArming;
+    std::vector<int64_t> relayedArming;
     for (long done = 0; done < count; done += kLinksPerTurn) {
         const long links = std::min(kLinksPerTurn, count - done);
         bench::bareChain(links, nullptr, sleepOnly);
         bench::bareChain(links, &bareLead, sleepSpin);
-        eventLoopChain(app, links, onService(direct), service);
-        eventLoopChain(app, links, onService(relayed), relay);
+        eventLoopChain(app, links, onService(direct, directArming), service);
+        eventLoopChain(app, links, onService(relayed, relayedArming), relay);
         eventLoopChain(app, links, onQTimer, qtimer);
     }
 
@@ -87,6 +94,11 @@ int main(int argc, char** argv)
         bench::printChain(*chain);
     std::printf("lead at the end: one hop %.1f us, relay %.1f us, bare sleep + spin %.1f us\n",
                 bench::us(direct.shortWaitLeadNs()), bench::us(relayed.shortWaitLeadNs()), bench::us(bareLead.ns()));
+    const bench::Samples directSet(std::move(directArming));
+    const bench::Samples relayedSet(std::move(relayedArming));
+    std::printf("setEvent takes: one hop p50 %.1f us p99 %.1f us, relay p50 %.1f us p99 %.1f us\n",
+                bench::us(directSet.percentile(50)), bench::us(directSet.percentile(99)),
+                bench::us(relayedSet.percentile(50)), bench::us(relayedSet.percentile(99)));
     std::printf("p99 ratios: QTimer / one hop %.1fx, one hop / bare sleep + spin %.2fx, relay / one hop %.2fx\n",
                 bench::p99Ratio(qtimer, service), bench::p99Ratio(service, sleepSpin), bench::p99Ratio(relay, service));
     return 0;
