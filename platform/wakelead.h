@@ -10,11 +10,11 @@ namespace platform {
 // A waiter that wakes this lead before its deadline and spins the rest starts on time whenever its wake-up was
 // no later than the lead. The lead follows a high percentile of the recent wake-ups' lateness, within bounds, so
 // that the spin costs no more processor time than the machine's wake-ups need. The upper bound is the waiter's:
-// 150 us keeps a 1 ms cadence under 10 % of a core even where wake-ups are hopeless.
+// 120 us keeps a 1 ms cadence near 10 % of a core even where wake-ups are hopeless.
 class WakeLead {
 public:
     static constexpr int64_t kMinimumNs = 20000;
-    static constexpr int64_t kMaximumNs = 150000;
+    static constexpr int64_t kMaximumNs = 120000;
     static constexpr int64_t kInitialNs = 100000;
 
     explicit WakeLead(int64_t maximumNs = kMaximumNs) : maximum_(maximumNs) {}

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // One wake-up in 50 very late is not worth spinning for on every other.
                       LeadCase{"rareOutliers", 50000, 3000000, 50, 60000},
                       // One in ten is: the lead covers it.
-                      LeadCase{"frequentLateOnes", 50000, 100000, 10, 110000},
+                      LeadCase{"frequentLateOnes", 50000, 90000, 10, 100000},
                       LeadCase{"prompt", 1000, 1000, 1, WakeLead::kMinimumNs},
                       LeadCase{"hopeless", 5000000, 5000000, 1, WakeLead::kMaximumNs}),
     [](const ::testing::TestParamInfo<LeadCase>& info) { return std::string(info.param.name); });
@@ -45,8 +45,8 @@ TEST(WakeLead, ShrinksAgainWhenWakeUpsBecomePrompt)
 {
     WakeLead lead;
     for (int i = 0; i < 256; ++i)
-        lead.record(120000);
-    ASSERT_EQ(lead.ns(), 130000);
+        lead.record(100000);
+    ASSERT_EQ(lead.ns(), 110000);
 
     for (int i = 0; i < 256; ++i)
         lead.record(30000);
