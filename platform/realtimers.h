@@ -21,7 +21,8 @@ namespace platform {
 //
 // Direct delivery: the user-interface thread's own event loop waits on the timerfd, one wake-up per event.
 // Relayed delivery: a thread of its own waits on it, with real-time priority where the system grants that, and
-// wakes the user-interface thread: a second wake-up, which the benchmarks weigh against the first.
+// wakes the user-interface thread. That second wake-up stays a normal-priority one, and measured worse than one
+// hop even with the relay real-time, so the program uses one hop; the benchmarks keep the relay for comparison.
 //
 // The resolution argument is accepted and not used. A periodic timer keeps its absolute schedule; deadlines
 // that pass while the thread is busy fold into one late run, never a burst of them. Arming, killing and running
