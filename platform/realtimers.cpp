@@ -1,132 +1,123 @@
 #include "platform/realtimers.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+#include "platform/clockwait.h"
+
+#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <ctime>
-#include <sys/prctl.h>
-#include <vector>
+#include <atomic>
+#include <cstdio>
+#include <future>
+#include <sys/eventfd.h>
+#include <sys/timerfd.h>
+#include <thread>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
 constexpr int64_t kNsPerMs = 1000000;
-constexpr int64_t kNsPerSecond = 1000000000;
 
-// Waking a sleeping thread takes tens of microseconds, and a delivery needs two wake-ups: the timer thread's
-// and the user-interface thread's. So each delivery is posted this long before its deadline, and the receiving
-// thread waits out the rest itself; the work then starts at its deadline, never before it.
-constexpr int64_t kPostLeadNs = 200000;
+// What RealtimeKit grants at most by default; above the desktop's own threads, below the kernel's.
+constexpr int kRelayPriority = 20;
 
-// The last stretch before a posting time is slept with clock_nanosleep, which a new timer cannot interrupt.
-// A new timer's posting time is at least the shortest delay minus the lead away, so none is missed meanwhile.
-constexpr int64_t kFinalApproachNs = int64_t(kTimerServiceCaps.periodMin) * kNsPerMs - kPostLeadNs;
+// A sleeper that slept long wakes later, so a plain sleep spins its last 1 %, 0.2 to 1 ms.
+constexpr int64_t kSleepSpinMinimumNs = 200000;
+constexpr int64_t kSleepSpinMaximumNs = 1000000;
+constexpr int64_t kSleepSpinPerSleep = 100;
 
-// How close to a deadline a waiting thread stops sleeping and spins on the clock instead: a thread that slept
-// long wakes later, so the margin grows with the sleep, up to 1 ms.
-constexpr int64_t kSpinMinimumNs = 200000;
-constexpr int64_t kSpinMaximumNs = 1000000;
-constexpr int64_t kSpinPerSleep = 100; // 1 % of the sleep
-
-// Some microseconds of trying before a lock waiter goes to sleep.
-constexpr int kLockSpins = 1000;
-
-void relaxCpu()
+void armTimerFd(int fd, int64_t atNs)
 {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
+    itimerspec spec{};
+    spec.it_value = monotonicTimespec(atNs); // all zero disarms
+    timerfd_settime(fd, TFD_TIMER_ABSTIME, &spec, nullptr);
 }
 
-int64_t monotonicNowNs()
+// Empties a timerfd or an eventfd; how many expirations or wake-ups it counted does not matter.
+void drain(int fd)
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * kNsPerSecond + now.tv_nsec;
-}
-
-void sleepUntilNs(int64_t deadlineNs)
-{
-    const timespec deadline{static_cast<time_t>(deadlineNs / kNsPerSecond), static_cast<long>(deadlineNs % kNsPerSecond)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    uint64_t count = 0;
+    while (read(fd, &count, sizeof count) < 0 && errno == EINTR) {
     }
 }
 
-// Sleeps to shortly before the deadline, then spins to it: returns at the deadline, give or take a clock read.
-void waitUntilNs(int64_t deadlineNs)
+void fatal(const char* what)
 {
-    const int64_t remaining = deadlineNs - monotonicNowNs();
-    const int64_t spin = std::clamp(remaining / kSpinPerSleep, kSpinMinimumNs, kSpinMaximumNs);
-    if (remaining > spin)
-        sleepUntilNs(deadlineNs - spin);
-    while (monotonicNowNs() < deadlineNs)
-        relaxCpu();
+    std::perror(what);
+    std::abort();
 }
-
-const QEvent::Type kDeliveryEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-class DeliveryEvent final : public QEvent {
-public:
-    DeliveryEvent(uint32_t id, uint64_t arming, int64_t deadlineNs)
-        : QEvent(kDeliveryEvent), id(id), arming(arming), deadlineNs(deadlineNs)
-    {
-    }
-    const uint32_t id;
-    const uint64_t arming;
-    const int64_t deadlineNs;
-};
 
 } // namespace
 
-void RealMultimediaTimers::SpinningMutex::lock()
-{
-    for (int spin = 0; spin < kLockSpins; ++spin) {
-        if (mutex_.try_lock())
-            return;
-        relaxCpu();
-    }
-    mutex_.lock();
-}
-
-// Lives on the thread that created the service and runs the posted work there.
-class RealMultimediaTimers::Receiver final : public QObject {
+// Waits on the service's timerfd and wakes the user-interface thread through an eventfd. Nothing else runs here.
+class RealMultimediaTimers::Relay {
 public:
-    explicit Receiver(RealMultimediaTimers& service) : service_(service) {}
-
-    bool event(QEvent* event) override
+    explicit Relay(int timerFd) : timerFd_(timerFd), wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
     {
-        if (event->type() != kDeliveryEvent)
-            return QObject::event(event);
-        const auto* delivery = static_cast<DeliveryEvent*>(event);
-        service_.deliver(delivery->id, delivery->arming, delivery->deadlineNs);
-        return true;
+        if (wakeFd_ < 0)
+            fatal("eventfd");
+        std::promise<pid_t> started;
+        std::future<pid_t> tid = started.get_future();
+        thread_ = std::thread([this, &started] {
+            started.set_value(gettid());
+            run();
+        });
+        tid_ = tid.get();
     }
+    ~Relay()
+    {
+        stopping_ = true;
+        armTimerFd(timerFd_, 1); // long past: the thread wakes at once and sees it should end
+        thread_.join();
+        close(wakeFd_);
+    }
+
+    pid_t tid() const { return tid_; }
+    int wakeFd() const { return wakeFd_; }
 
 private:
-    RealMultimediaTimers& service_;
+    void run()
+    {
+        const uint64_t one = 1;
+        for (;;) {
+            drain(timerFd_); // blocks until the timerfd fires
+            if (stopping_)
+                return;
+            while (write(wakeFd_, &one, sizeof one) < 0 && errno == EINTR) {
+            }
+        }
+    }
+
+    const int timerFd_;
+    const int wakeFd_;
+    std::atomic<bool> stopping_{false};
+    pid_t tid_ = 0;
+    std::thread thread_;
 };
 
-RealMultimediaTimers::RealMultimediaTimers() : receiver_(std::make_unique<Receiver>(*this))
+RealMultimediaTimers::RealMultimediaTimers(Delivery delivery)
 {
-    thread_ = std::thread([this] { runTimerThread(); });
+    // The relay blocks on the timerfd; the user-interface thread only ever polls it.
+    const int blocking = delivery == Delivery::Relayed ? 0 : TFD_NONBLOCK;
+    timerFd_ = timerfd_create(CLOCK_MONOTONIC, blocking | TFD_CLOEXEC);
+    if (timerFd_ < 0)
+        fatal("timerfd_create");
+    int waitFd = timerFd_;
+    if (delivery == Delivery::Relayed) {
+        relay_ = std::make_unique<Relay>(timerFd_);
+        realtime_ = raiseToRealtime(relay_->tid(), kRelayPriority);
+        waitFd = relay_->wakeFd();
+    }
+    notifier_ = std::make_unique<QSocketNotifier>(waitFd, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { onWake(); });
 }
 
 RealMultimediaTimers::~RealMultimediaTimers()
 {
-    {
-        std::lock_guard<SpinningMutex> lock(mutex_);
-        stopping_ = true;
-        timers_.clear();
-        queue_.clear();
-    }
-    wake_.notify_all();
-    thread_.join();
-    // Deleting the receiver also discards the deliveries still queued for it.
-    receiver_.reset();
+    notifier_.reset();
+    relay_.reset();
+    close(timerFd_);
 }
 
 bool RealMultimediaTimers::getDevCaps(TimerCaps& caps)
@@ -135,127 +126,81 @@ bool RealMultimediaTimers::getDevCaps(TimerCaps& caps)
     return true;
 }
 
-uint32_t RealMultimediaTimers::allocateId()
+TimerInstant RealMultimediaTimers::now() const
 {
-    // Ids count up and skip 0; after a wrap they also skip ids still in use.
-    for (;;) {
-        const uint32_t id = nextId_++;
-        if (id != 0 && timers_.count(id) == 0)
-            return id;
-    }
+    return monotonicNowNs();
 }
 
-uint32_t RealMultimediaTimers::setEvent(uint32_t delayMs, uint32_t /*resolutionMs*/, TimerWork work, TimerKind kind)
+uint32_t RealMultimediaTimers::setEventFrom(TimerInstant from, uint32_t delayMs, uint32_t /*resolutionMs*/,
+                                           TimerWork work, TimerKind kind)
 {
     if (delayMs < kTimerServiceCaps.periodMin || delayMs > kTimerServiceCaps.periodMax)
         return 0;
     const int64_t delayNs = int64_t(delayMs) * kNsPerMs;
-    uint32_t id = 0;
-    bool earliest = false;
-    {
-        std::lock_guard<SpinningMutex> lock(mutex_);
-        id = allocateId();
-        const int64_t deadline = monotonicNowNs() + delayNs;
-        timers_.emplace(id, Timer{nextArming_++, deadline, kind == TimerKind::Periodic ? delayNs : 0,
-                                  std::make_shared<const TimerWork>(std::move(work))});
-        const auto position = queue_.emplace(deadline, id).first;
-        earliest = position == queue_.begin();
-    }
-    // Only a new earliest deadline changes how long the timer thread has to wait.
-    if (earliest)
-        wake_.notify_one();
+    const int64_t deadlineNs = from + delayNs;
+    const uint32_t id = schedule_.add(deadlineNs, kind == TimerKind::Periodic ? delayNs : 0, std::move(work));
+    // Only a deadline that needs an earlier wake-up costs a system call; none wakes a thread.
+    if (armedForNs_ == 0 || deadlineNs - leadFor(deadlineNs - monotonicNowNs()).ns() < armedForNs_)
+        armWake();
     return id;
 }
 
 bool RealMultimediaTimers::killEvent(uint32_t id)
 {
-    std::lock_guard<SpinningMutex> lock(mutex_);
-    const auto it = timers_.find(id);
-    if (it == timers_.end())
-        return false;
-    if (it->second.scheduled)
-        queue_.erase({it->second.deadlineNs, id});
-    // A delivery already posted finds no timer and is dropped.
-    timers_.erase(it);
-    return true;
+    // The wake-up armed for it may stay: it finds nothing due and arms for the next.
+    return schedule_.kill(id);
 }
 
-void RealMultimediaTimers::runTimerThread()
+void RealMultimediaTimers::armWake()
 {
-    // Without this the kernel may add 50 us to every wake-up.
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-    std::unique_lock<SpinningMutex> lock(mutex_);
-    while (!stopping_) {
-        if (queue_.empty()) {
-            wake_.wait(lock);
-            continue;
-        }
-        const int64_t postAt = queue_.begin()->first - kPostLeadNs;
-        const int64_t now = monotonicNowNs();
-        if (postAt - now > kFinalApproachNs) {
-            // Far off: wait on the condition so that a new, earlier timer or the shutdown wakes us.
-            wake_.wait_for(lock, std::chrono::nanoseconds(postAt - now - kFinalApproachNs));
-        } else if (postAt > now) {
-            lock.unlock();
-            sleepUntilNs(postAt);
-            lock.lock();
-        } else {
-            postDue(now);
-        }
-    }
+    const std::optional<TimerSchedule::Next> next = schedule_.next();
+    const int64_t nowNs = monotonicNowNs();
+    WakeLead& lead = leadFor(next ? next->deadlineNs - nowNs : 0);
+    const int64_t wakeNs = next ? std::max<int64_t>(next->deadlineNs - lead.ns(), 1) : 0;
+    if (wakeNs == armedForNs_)
+        return;
+    armTimerFd(timerFd_, wakeNs);
+    armedForNs_ = wakeNs;
+    armedLead_ = &lead;
+    armedAhead_ = next && wakeNs > nowNs;
 }
 
-void RealMultimediaTimers::postDue(int64_t nowNs)
+void RealMultimediaTimers::onWake()
 {
-    const auto isDue = [nowNs](int64_t deadlineNs) { return deadlineNs - kPostLeadNs <= nowNs; };
-    std::vector<uint32_t> due;
-    while (!queue_.empty() && isDue(queue_.begin()->first)) {
-        due.push_back(queue_.begin()->second);
-        queue_.erase(queue_.begin());
+    drain(notifier_->socket());
+    const int64_t wokeNs = monotonicNowNs();
+    // Lateness tells how this machine wakes a sleeper only when the thread slept through the moment; busy with
+    // work then, it came as soon as the work let it.
+    if (armedAhead_ && wokeNs >= armedForNs_ && workDepth_ == 0 && lastWorkEndNs_ <= armedForNs_)
+        armedLead_->record(wokeNs - armedForNs_);
+    armedAhead_ = false;
+    armedForNs_ = 0; // fired, or about to be armed anew
+    const std::optional<TimerSchedule::Next> next = schedule_.next();
+    if (!next || next->deadlineNs - wokeNs > armedLead_->ns()) {
+        armWake(); // what it was armed for was killed, or the lead shrank
+        return;
     }
-    for (const uint32_t id : due) {
-        Timer& timer = timers_.at(id);
-        if (timer.deliveryPending) {
-            coalesced_.fetch_add(1);
-        } else {
-            timer.deliveryPending = true;
-            QCoreApplication::postEvent(receiver_.get(), new DeliveryEvent(id, timer.arming, timer.deadlineNs),
-                                        Qt::HighEventPriority);
-            posted_.fetch_add(1);
-        }
-        if (timer.periodNs == 0) {
-            timer.scheduled = false;
-            continue;
-        }
-        // Keep the absolute schedule; deadlines this thread itself overslept fold into the delivery just made.
-        timer.deadlineNs += timer.periodNs;
-        while (isDue(timer.deadlineNs)) {
-            timer.deadlineNs += timer.periodNs;
-            coalesced_.fetch_add(1);
-        }
-        queue_.emplace(timer.deadlineNs, id);
+    // Taken before the spin, so that only the work itself is left to start at the deadline.
+    const std::shared_ptr<const TimerWork> work = schedule_.take(*next, std::max(wokeNs, next->deadlineNs));
+    if (!work || !*work) {
+        armWake();
+        return;
     }
-}
-
-void RealMultimediaTimers::deliver(uint32_t id, uint64_t arming, int64_t deadlineNs)
-{
-    // Posted a little early on purpose. Nothing can kill the timer meanwhile: that happens on this thread.
-    waitUntilNs(deadlineNs);
-    std::shared_ptr<const TimerWork> work;
-    {
-        std::lock_guard<SpinningMutex> lock(mutex_);
-        const auto it = timers_.find(id);
-        if (it == timers_.end() || it->second.arming != arming)
-            return;
-        Timer& timer = it->second;
-        timer.deliveryPending = false;
-        work = timer.work;
-        if (timer.periodNs == 0)
-            timers_.erase(it);
-    }
-    // Outside the lock: the work may arm and kill timers, its own included.
-    if (*work)
-        (*work)();
+    spinUntilNs(next->deadlineNs);
+    ++runs_;
+    // The next wake-up is armed after the work, not before: arming takes microseconds (on a virtual machine a
+    // trip through the hypervisor) that would make this work late. Work that arms a timer arms it at once.
+    struct Running {
+        RealMultimediaTimers& service;
+        explicit Running(RealMultimediaTimers& s) : service(s) { ++service.workDepth_; }
+        ~Running()
+        {
+            --service.workDepth_;
+            service.lastWorkEndNs_ = monotonicNowNs();
+            service.armWake();
+        }
+    } running(*this);
+    (*work)();
 }
 
 QtWindowTimers::QtWindowTimers(QObject* parent) : QObject(parent)
@@ -301,7 +246,12 @@ uint32_t QtWindowTimers::intervalMs(uint32_t id) const
 void RealSleeper::sleepMs(uint32_t ms)
 {
     // The send pulse's width and everything timed after it depend on this ending on time, not 50 us late.
-    waitUntilNs(monotonicNowNs() + int64_t(ms) * kNsPerMs);
+    const int64_t deadlineNs = monotonicNowNs() + int64_t(ms) * kNsPerMs;
+    const int64_t sleepNs = int64_t(ms) * kNsPerMs;
+    const int64_t spinNs = std::clamp(sleepNs / kSleepSpinPerSleep, kSleepSpinMinimumNs, kSleepSpinMaximumNs);
+    if (sleepNs > spinNs)
+        sleepUntilNs(deadlineNs - spinNs);
+    spinUntilNs(deadlineNs);
 }
 
 } // namespace platform

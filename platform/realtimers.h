@@ -1,89 +1,86 @@
 #pragma once
 // The real timer service, the real window timers and the real sleep.
+#include "platform/realtime.h"
 #include "platform/timers.h"
+#include "platform/timerschedule.h"
+#include "platform/wakelead.h"
 
 #include <QObject>
-#include <atomic>
-#include <condition_variable>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <set>
-#include <thread>
-#include <utility>
 
+class QSocketNotifier;
 class QTimer;
 
 namespace platform {
 
-// One timer thread sleeps to absolute deadlines on the monotonic clock and posts each due event to the
-// thread that created the service, where its work runs. Nothing else runs on the timer thread.
-// A delivery is posted 0.2 ms ahead of its deadline and the receiving thread waits out the rest, so that the
-// two thread wake-ups do not make the work late; work never starts before its deadline.
+// Timer work runs on the thread that created the service (the user-interface thread) at its deadline, never
+// before it. A timerfd is armed for the earliest deadline minus a lead learnt from how late this machine's
+// wake-ups come (WakeLead), one for short waits and one for long ones, since a long sleeper wakes later; when it
+// fires, the thread spins out the rest and runs the work.
 //
-// The resolution argument is accepted and not used: every timer gets the best the system offers.
-// A periodic timer keeps its absolute schedule (deadline += period). While one of its deliveries is still
-// waiting for the user-interface thread, its further deadlines are coalesced into that delivery, so a busy
-// user-interface thread gets at most one pending delivery per timer and never a burst of late ones.
+// Direct delivery: the user-interface thread's own event loop waits on the timerfd, one wake-up per event.
+// Relayed delivery: a thread of its own waits on it, with real-time priority where the system grants that, and
+// wakes the user-interface thread. That second wake-up stays a normal-priority one, and measured worse than one
+// hop even with the relay real-time, so the program uses one hop; the benchmarks keep the relay for comparison.
 //
-// Create, use and destroy it on the user-interface thread.
+// The resolution argument is accepted and not used. A periodic timer keeps its absolute schedule; deadlines
+// that pass while the thread is busy fold into one late run, never a burst of them. Arming, killing and running
+// all happen on the one thread, so the work of a killed timer never runs, also when its deadline has passed.
+// While a timer's work runs, only timers it arms itself can fire: work that runs an event loop of its own
+// holds the others until it returns (or throws).
 class RealMultimediaTimers final : public MultimediaTimers {
 public:
-    RealMultimediaTimers();
-    // Stops the timer thread; pending timers and deliveries are dropped.
+    enum class Delivery { Direct, Relayed };
+
+    explicit RealMultimediaTimers(Delivery delivery = Delivery::Direct);
+    // Pending timers are dropped.
     ~RealMultimediaTimers() override;
     RealMultimediaTimers(const RealMultimediaTimers&) = delete;
     RealMultimediaTimers& operator=(const RealMultimediaTimers&) = delete;
 
-    uint32_t setEvent(uint32_t delayMs, uint32_t resolutionMs, TimerWork work, TimerKind kind) override;
+    uint32_t setEventFrom(TimerInstant from, uint32_t delayMs, uint32_t resolutionMs, TimerWork work,
+                          TimerKind kind) override;
+    // CLOCK_MONOTONIC.
+    TimerInstant now() const override;
     bool killEvent(uint32_t id) override;
     bool getDevCaps(TimerCaps& caps) override;
 
-    // Deliveries handed to the user-interface thread so far, and deadlines folded into a pending one.
-    uint64_t deliveriesPosted() const { return posted_.load(); }
-    uint64_t deliveriesCoalesced() const { return coalesced_.load(); }
+    // Work run so far, deadlines folded into late runs, and how early the service wakes for a deadline now.
+    uint64_t runs() const { return runs_; }
+    uint64_t folded() const { return schedule_.folded(); }
+    int64_t shortWaitLeadNs() const { return shortWaitLead_.ns(); }
+    int64_t longWaitLeadNs() const { return longWaitLead_.ns(); }
+    // What the relay thread got; NotAsked with direct delivery.
+    const RealtimePriority& realtimePriority() const { return realtime_; }
 
 private:
-    class Receiver;
-    struct Timer {
-        uint64_t arming;    // unique for every setEvent; a delivery of another arming is stale
-        int64_t deadlineNs; // CLOCK_MONOTONIC
-        int64_t periodNs;   // 0 for one-shots
-        std::shared_ptr<const TimerWork> work;
-        bool scheduled = true;        // still in the deadline queue
-        bool deliveryPending = false; // posted, not yet run
-    };
+    class Relay;
 
-    void runTimerThread();
-    // With the lock held: posts every timer whose posting time has come and reschedules the periodic ones.
-    void postDue(int64_t nowNs);
-    // On the user-interface thread: waits for the deadline, then runs the work unless the timer was killed.
-    void deliver(uint32_t id, uint64_t arming, int64_t deadlineNs);
-    uint32_t allocateId();
+    // The descriptor the user-interface thread waits on became readable.
+    void onWake();
+    // Arms the timerfd for the earliest deadline less the lead, or disarms it when no timer is set.
+    void armWake();
+    WakeLead& leadFor(int64_t waitNs) { return waitNs > kLongWaitNs ? longWaitLead_ : shortWaitLead_; }
 
-    // Both threads hold the schedule's lock for microseconds; a waiter spins briefly before it sleeps, since
-    // being put to sleep and woken again costs far more and would make the next timer late.
-    class SpinningMutex {
-    public:
-        void lock();
-        bool try_lock() { return mutex_.try_lock(); }
-        void unlock() { mutex_.unlock(); }
+    // A thread that slept longer wakes later (on a virtual machine, hundreds of microseconds); a lead of up to
+    // 10 % of the shortest long wait costs little, since such waits come seldom.
+    static constexpr int64_t kLongWaitNs = 5000000;
+    static constexpr int64_t kLongWaitLeadMaximumNs = kLongWaitNs / 10;
 
-    private:
-        std::mutex mutex_;
-    };
-
-    std::unique_ptr<Receiver> receiver_;
-    SpinningMutex mutex_;
-    std::condition_variable_any wake_;
-    std::map<uint32_t, Timer> timers_;
-    std::set<std::pair<int64_t, uint32_t>> queue_; // (deadline, id) of the scheduled timers
-    uint32_t nextId_ = 1;
-    uint64_t nextArming_ = 1;
-    bool stopping_ = false;
-    std::atomic<uint64_t> posted_{0};
-    std::atomic<uint64_t> coalesced_{0};
-    std::thread thread_;
+    TimerSchedule schedule_;
+    WakeLead shortWaitLead_;
+    WakeLead longWaitLead_{kLongWaitLeadMaximumNs};
+    WakeLead* armedLead_ = &shortWaitLead_; // the one the timerfd is armed with
+    int timerFd_ = -1;
+    std::unique_ptr<Relay> relay_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    RealtimePriority realtime_;
+    int64_t armedForNs_ = 0;  // 0 while disarmed
+    bool armedAhead_ = false; // armed for a moment still to come: the wake-up's lateness then means something
+    int workDepth_ = 0;       // work running, nested event loops included
+    int64_t lastWorkEndNs_ = 0;
+    uint64_t runs_ = 0;
 };
 
 // The main window's timers: one precise QTimer per id.

@@ -3,6 +3,7 @@
 // Every piece of work runs on the user-interface thread.
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace platform {
 
@@ -18,11 +19,23 @@ struct TimerCaps {
 // The shortest and longest delay the multimedia timer service accepts.
 inline constexpr TimerCaps kTimerServiceCaps{1, 1000000};
 
+// A moment on the timer service's own clock, in ns; only the distance between two of them means anything.
+using TimerInstant = int64_t;
+
 class MultimediaTimers {
 public:
     virtual ~MultimediaTimers() = default;
     // Returns the timer's id, or 0 when the delay is outside the service's range.
-    virtual uint32_t setEvent(uint32_t delayMs, uint32_t resolutionMs, TimerWork work, TimerKind kind) = 0;
+    uint32_t setEvent(uint32_t delayMs, uint32_t resolutionMs, TimerWork work, TimerKind kind)
+    {
+        return setEventFrom(now(), delayMs, resolutionMs, std::move(work), kind);
+    }
+    // As setEvent, with the delay counted from `from` instead of from the call: the first deadline is
+    // from + delayMs, and a periodic timer keeps its schedule from there. Timers armed from one moment keep
+    // their distance exactly, however long arming them takes.
+    virtual uint32_t setEventFrom(TimerInstant from, uint32_t delayMs, uint32_t resolutionMs, TimerWork work,
+                                  TimerKind kind) = 0;
+    virtual TimerInstant now() const = 0;
     // Cancels the timer; work of it already on its way to the user-interface thread is dropped.
     virtual bool killEvent(uint32_t id) = 0;
     // False when the capabilities cannot be read; caps is then left cleared.

@@ -5,13 +5,14 @@
 
 namespace platform {
 
-uint32_t VirtualClock::setEvent(uint32_t delayMs, uint32_t resolutionMs, TimerWork work, TimerKind kind)
+uint32_t VirtualClock::setEventFrom(TimerInstant from, uint32_t delayMs, uint32_t resolutionMs, TimerWork work,
+                                    TimerKind kind)
 {
     uint32_t id = 0;
     const bool inRange = delayMs >= caps.periodMin && delayMs <= caps.periodMax;
     if (inRange && !(refuse && refuse(delayMs, kind))) {
         id = nextId_++;
-        events_[id] = Pending{now_ + delayMs, sequence_++, kind == TimerKind::Periodic ? delayMs : 0u,
+        events_[id] = Pending{from / kNsPerMs + delayMs, sequence_++, kind == TimerKind::Periodic ? delayMs : 0u,
                               std::move(work)};
     }
     if (calls_.size() < kRecordedCalls)

@@ -27,7 +27,9 @@ public:
     // Runs events until none is pending or the clock would pass limitMs; returns false when the limit stopped it.
     bool runUntilIdle(int64_t limitMs);
 
-    uint32_t setEvent(uint32_t delayMs, uint32_t resolutionMs, TimerWork work, TimerKind kind) override;
+    uint32_t setEventFrom(TimerInstant from, uint32_t delayMs, uint32_t resolutionMs, TimerWork work,
+                          TimerKind kind) override;
+    TimerInstant now() const override { return now_ * kNsPerMs; }
     bool killEvent(uint32_t id) override;
     bool getDevCaps(TimerCaps& caps) override;
 
@@ -50,6 +52,8 @@ public:
     uint32_t windowTimerInterval(uint32_t id) const;
 
 private:
+    static constexpr int64_t kNsPerMs = 1000000;
+
     struct Pending {
         int64_t dueMs;
         uint64_t sequence;

@@ -37,12 +37,12 @@ uint32_t Generator::timerResolutionArg() const
     return static_cast<uint32_t>(state_.timerResolution) * 10;
 }
 
-void Generator::armToggle()
+void Generator::armToggle(platform::TimerInstant from)
 {
     // The event learns its own id once the service has handed it out; it never runs before that.
     auto self = std::make_shared<uint32_t>(0);
-    const uint32_t id = timers_.setEvent(
-        timerDelay(state_.genHighMs), timerResolutionArg(), [this, self] { generatorToggle(*self); },
+    const uint32_t id = timers_.setEventFrom(
+        from, timerDelay(state_.genHighMs), timerResolutionArg(), [this, self] { generatorToggle(*self); },
         platform::TimerKind::OneShot);
     // A one-shot the service refuses leaves this period without its toggle.
     if (id == 0)
@@ -57,9 +57,11 @@ void Generator::startGenerator()
     stopGenerator();
     state_.genPeriodMs = periodOf(state_.genHighMs, state_.genLowMs);
     port_.sendData(state_.genValue);
-    armToggle();
-    genPeriodTimer = timers_.setEvent(timerDelay(state_.genPeriodMs), timerResolutionArg(),
-                                      [this] { generatorTick(); }, platform::TimerKind::Periodic);
+    // Both timers count from the end of that pulse, from one moment: arming the first must not delay the second.
+    const platform::TimerInstant armedAt = timers_.now();
+    armToggle(armedAt);
+    genPeriodTimer = timers_.setEventFrom(armedAt, timerDelay(state_.genPeriodMs), timerResolutionArg(),
+                                          [this] { generatorTick(); }, platform::TimerKind::Periodic);
     if (genPeriodTimer == 0) {
         stopGenerator();
         if (releaseButton_)
@@ -88,7 +90,7 @@ void Generator::stopGenerator()
 void Generator::generatorTick()
 {
     port_.sendData(state_.genValue);
-    armToggle();
+    armToggle(timers_.now());
 }
 
 void Generator::generatorToggle(uint32_t id)

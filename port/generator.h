@@ -32,7 +32,7 @@ public:
 private:
     void generatorTick();
     void generatorToggle(uint32_t id);
-    void armToggle();
+    void armToggle(platform::TimerInstant from);
 
     PortOperations& port_;
     platform::MultimediaTimers& timers_;

@@ -1,6 +1,9 @@
 // The generator on the real timers, the real sleep and the simulated port driver library: every data write is
 // stamped on the monotonic clock and compared with the timing rule (H, L, P = H + L, t = 0 at the start:
 // genValue at 0, the toggled byte at 50 + H, then genValue at 50 + kP and the toggled byte at 100 + kP + H).
+// Apart from that, how late the timers' work starts against their deadlines, and how long after each pulse
+// the timers are armed: the two parts an edge's error is made of.
+#include "bench/timers/forwardingtimers.h"
 #include "bench/timers/percentiles.h"
 #include "exec/session.h"
 #include "platform/realtimers.h"
@@ -26,22 +29,45 @@ struct DataWrite {
     uint8_t value;
 };
 
-// Stamps every write to the data register as it goes to the driver library.
-class StampingDriver final : public PortDriver {
+// Stamps every write to the data register, right after it reached the driver library.
+class DataWrites final : public PortObserver {
 public:
-    explicit StampingDriver(PortDriver& driver) : driver_(driver) { writes.reserve(1 << 16); }
-    void Out32(uint16_t address, uint16_t value) override
+    DataWrites() { writes.reserve(1 << 16); }
+    void portAccessed(uint16_t address, uint8_t value, bool write) override
     {
-        if (address == DataPort)
-            writes.push_back({bench::monotonicNowNs(), static_cast<uint8_t>(value)});
-        driver_.Out32(address, value);
+        if (write && address == DataPort)
+            writes.push_back({bench::monotonicNowNs(), value});
     }
-    uint16_t Inp32(uint16_t address) override { return driver_.Inp32(address); }
 
     std::vector<DataWrite> writes;
+};
 
-private:
-    PortDriver& driver_;
+// Passes every call on, keeping the moment each arming counts from and how late each event's work starts
+// against its deadline: the timer's own error, whatever the rule's arithmetic.
+class WatchedTimers final : public bench::ForwardingTimers {
+public:
+    using ForwardingTimers::ForwardingTimers;
+
+    uint32_t setEventFrom(platform::TimerInstant from, uint32_t delayMs, uint32_t resolutionMs,
+                          platform::TimerWork work, platform::TimerKind kind) override
+    {
+        armedFrom.push_back(from);
+        const int64_t delayNs = int64_t(delayMs) * kNsPerMs;
+        auto deadline = std::make_shared<int64_t>(from + delayNs);
+        const bool periodic = kind == platform::TimerKind::Periodic;
+        auto watched = [this, deadline, delayNs, periodic, work = std::move(work)] {
+            const int64_t now = bench::monotonicNowNs();
+            lateness.push_back(now - *deadline);
+            // The next deadline, as the service keeps the schedule and folds what a late run passed.
+            while (periodic && *deadline <= now)
+                *deadline += delayNs;
+            work();
+        };
+        return ForwardingTimers::setEventFrom(from, delayMs, resolutionMs, std::move(watched), kind);
+    }
+
+    std::vector<int64_t> armedFrom;
+    std::vector<int64_t> lateness;
 };
 
 class NoLamps final : public LampSink {
@@ -51,11 +77,14 @@ public:
     void showStatusLamps(uint8_t) override {}
 };
 
-// The generator runs by itself: no script, no stop button, no window.
-class NoScript final : public ScriptRows, public SessionHost {
+class NoRows final : public ScriptRows {
 public:
     int rowCount() const override { return 0; }
     QString cell(int, Cell) const override { return {}; }
+};
+
+class GeneratorHost final : public SessionHost {
+public:
     bool stopPressed() const override { return true; }
     bool scriptRunning() const override { return false; }
     void runEnded() override {}
@@ -119,29 +148,31 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot load the Inpout32 driver library (build the inpout32 target first)\n");
         return 1;
     }
-    StampingDriver driver(*library);
     NoLamps lamps;
-    platform::RealMultimediaTimers timers;
+    platform::RealMultimediaTimers service;
+    WatchedTimers timers(service);
     platform::QtWindowTimers windowTimers;
     platform::RealSleeper sleeper;
-
     MainState state;
-    NoScript noScript;
-    Session session(driver, SessionTimers{timers, windowTimers, sleeper}, noScript, lamps, state, noScript);
+    NoRows rows;
+    GeneratorHost host;
+    Session session(*library, SessionTimers{timers, windowTimers, sleeper}, rows, lamps, state, host);
+    DataWrites driver;
+    session.addObserver(driver);
     state.genHighMs = highMs;
     state.genLowMs = lowMs;
-    Generator& generator = session.generator();
 
     int64_t startNs = 0;
     QTimer::singleShot(0, &app, [&] {
         startNs = bench::monotonicNowNs();
-        generator.startGenerator();
+        session.generator().startGenerator();
     });
     QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &app, [&] {
-        generator.stopGenerator();
+        session.generator().stopGenerator();
         app.quit();
     });
     app.exec();
+    session.removeObserver(driver);
 
     const uint8_t value = state.genValue;
     const auto toggled = static_cast<uint8_t>(state.genValue ^ state.genToggleMask);
@@ -171,18 +202,34 @@ int main(int argc, char** argv)
     const int64_t drift = median(periodStarts.end() - kDriftPeriods, periodStarts.end()) -
                           median(periodStarts.begin(), periodStarts.begin() + kDriftPeriods);
 
+    // Each arming against the end of the pulse before it (its genValue write + 50 ms), where the rule counts from.
+    std::vector<int64_t> armingOffsets;
+    size_t write = 0;
+    for (const int64_t from : timers.armedFrom) {
+        while (write + 1 < driver.writes.size() && driver.writes[write + 1].ns <= from)
+            ++write;
+        armingOffsets.push_back(from - (driver.writes[write].ns + 50 * kNsPerMs));
+    }
+
     std::printf("generator H %d ms, L %d ms for %ld s on the simulated port, %u cores\n", highMs, lowMs, seconds,
                 std::thread::hardware_concurrency());
     std::printf("data edges %zu (bytes out of turn %zu), periods %zu\n", all.size(), wrongBytes, periodStarts.size() + 1);
     const auto print = [](const char* name, std::vector<int64_t> errors) {
         const bench::Samples s(std::move(errors));
-        std::printf("%-26s p50 %9.1f us  p99 %9.1f us  max %9.1f us\n", name, bench::us(s.percentile(50)),
+        std::printf("%-30s p50 %9.1f us  p99 %9.1f us  max %9.1f us\n", name, bench::us(s.percentile(50)),
                     bench::us(s.percentile(99)), bench::us(s.max()));
     };
+    const bench::Samples allEdges(all);
     print("edge error, all edges", all);
     print("  genValue edges", periodStarts);
     print("  toggled edges", toggles);
+    print("timer error (work - deadline)", timers.lateness);
+    print("arming after the pulse", armingOffsets);
+    std::printf("the start's arming: %.1f us after its pulse; the service's lead for long waits at the end %.1f us\n",
+                bench::us(armingOffsets.front()), bench::us(service.longWaitLeadNs()));
     std::printf("drift, median error of the last %zu periods minus the first %zu: %.1f us\n", kDriftPeriods,
                 kDriftPeriods, bench::us(drift));
+    std::printf("aims: edge p50 <= 20 us %s, p99 <= 200 us %s\n", allEdges.percentile(50) <= 20000 ? "met" : "missed",
+                allEdges.percentile(99) <= 200000 ? "met" : "missed");
     return 0;
 }

@@ -51,6 +51,7 @@ int main()
         const double saveNew = timedMs([&] { files::writeScriptFile(file, script, picture, 0); });
         const double open = timedMs([&] { opened = files::readScriptFile(file); });
         const double saveOver = timedMs([&] { files::writeScriptFile(file, opened, picture, opened.loadedSectionCount); });
+        const double fullMb = double(QFileInfo(file).size()) / 1e6;
         files::OpenedScript half;
         half.rows.assign(script.rows.begin(), script.rows.begin() + kRows / 2);
         const double saveHalf = timedMs([&] { files::writeScriptFile(file, half, picture, opened.loadedSectionCount); });
@@ -59,8 +60,9 @@ int main()
             return 1;
         }
         std::printf("round %d: save new %.1f ms, open %.1f ms, save over the opened file %.1f ms, "
-                    "save half of it (erasing %d sections) %.1f ms; file %.1f MB\n",
-                    round, saveNew, open, saveOver, kRows / 2, saveHalf, double(QFileInfo(file).size()) / 1e6);
+                    "save half of it (erasing %d sections) %.1f ms; file of %d rows %.1f MB, of %d rows %.1f MB\n",
+                    round, saveNew, open, saveOver, kRows / 2, saveHalf, kRows, fullMb, kRows / 2,
+                    double(QFileInfo(file).size()) / 1e6);
     }
     return 0;
 }

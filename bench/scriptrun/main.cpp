@@ -1,9 +1,10 @@
 // A script of SET_DATA rows run by the timed run on the simulated port: how late each row starts against the
-// end of the previous row's work plus timerResolution. The same script runs on the timer service and on a step
-// timer built on QTimer::singleShot.
+// end of the previous row's work plus timerResolution. The script runs in turns on the timer service (both ways
+// it can wake the user-interface thread) and on a step timer built on QTimer::singleShot, beside bare sleeping
+// threads as the machine's limit, all in one process with 1 ns timer slack.
 #include "bench/scriptrun/probes.h"
 #include "bench/scriptrun/qttimers.h"
-#include "bench/timers/percentiles.h"
+#include "bench/timers/chains.h"
 #include "exec/session.h"
 #include "platform/realtimers.h"
 #include "port/inpout.h"
@@ -15,14 +16,16 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <optional>
+#include <vector>
 #include <thread>
 
 namespace {
 
 constexpr int64_t kNsPerMs = 1000000;
+constexpr long kRowsPerTurn = 500;
 
 class NoLamps final : public LampSink {
 public:
@@ -47,14 +50,10 @@ public:
     bool scriptRunning() const override { return !stop; }
 };
 
-struct RunResult {
-    std::optional<bench::Samples> lateness; // nothing when the run went wrong
-    std::optional<bench::Samples> work;     // from a row's start to the arming of the next step
-    double seconds = 0;
-    uint8_t lastData = 0;
-};
-
-RunResult runScript(platform::MultimediaTimers& service, PortDriver& driver, int rowCount)
+// One turn of a chain: rowCount rows run on the service. Adds each row's lateness to the chain and each row's
+// own work (from its start to the arming of the next step) to work; false when the run went wrong.
+bool runTurn(platform::MultimediaTimers& service, PortDriver& driver, int rowCount, bench::ChainRecord& chain,
+             std::vector<int64_t>& work)
 {
     StampedTimers timers(service);
     MainState state;
@@ -73,49 +72,34 @@ RunResult runScript(platform::MultimediaTimers& service, PortDriver& driver, int
         timedOut = true;
         session.endRun();
     });
-    const int64_t began = bench::monotonicNowNs();
     QTimer::singleShot(0, &loop, [&] {
+        chain.beginTurn();
         host.stop = false;
         session.startRun();
     });
     loop.exec();
+    chain.endTurn();
 
-    RunResult result;
-    result.seconds = double(bench::monotonicNowNs() - began) / 1e9;
-    result.lastData = static_cast<uint8_t>(driver.Inp32(DataPort));
+    const auto lastData = static_cast<uint8_t>(driver.Inp32(DataPort));
+    const auto expectedData = static_cast<uint8_t>((rowCount - 1) % 256);
     if (timedOut || !host.error.isEmpty() || rows.starts.size() != size_t(rowCount) ||
-        timers.arms.size() != rows.starts.size()) {
-        std::fprintf(stderr, "the run went wrong: %zu of %d rows ran, %zu steps armed%s%s\n", rows.starts.size(),
-                     rowCount, timers.arms.size(), timedOut ? ", timed out" : "",
-                     host.error.isEmpty() ? "" : qPrintable(", row error " + host.error));
-        return result;
+        timers.arms.size() != rows.starts.size() || lastData != expectedData) {
+        std::fprintf(stderr, "%s: the run went wrong: %zu of %d rows ran, %zu steps armed, last data %u not %u%s%s\n",
+                     chain.name().c_str(), rows.starts.size(), rowCount, timers.arms.size(), lastData, expectedData,
+                     timedOut ? ", timed out" : "", host.error.isEmpty() ? "" : qPrintable(", row error " + host.error));
+        return false;
     }
     // Row i was armed by arm i: the start for the first row, the end of row i - 1's work for the others.
-    std::vector<int64_t> lateness(rows.starts.size());
-    for (size_t i = 0; i < lateness.size(); ++i)
-        lateness[i] = rows.starts[i] - (timers.arms[i] + state.timerResolution * kNsPerMs);
-    result.lateness.emplace(std::move(lateness));
-    std::vector<int64_t> work(rows.starts.size() - 1);
-    for (size_t i = 0; i < work.size(); ++i)
-        work[i] = timers.arms[i + 1] - rows.starts[i];
-    result.work.emplace(std::move(work));
-    return result;
+    for (size_t i = 0; i < rows.starts.size(); ++i)
+        chain.lateness.push_back(rows.starts[i] - (timers.arms[i] + state.timerResolution * kNsPerMs));
+    for (size_t i = 0; i + 1 < rows.starts.size(); ++i)
+        work.push_back(timers.arms[i + 1] - rows.starts[i]);
+    return true;
 }
 
-void print(const char* name, const RunResult& r)
+const char* verdict(bool met)
 {
-    const bench::Samples& s = *r.lateness;
-    std::printf("%-26s rows %zu  %.2f s  p50 %7.1f us  p99 %7.1f us  p99.9 %7.1f us  max %8.1f us  >1 ms late %zu\n",
-                name, s.size(), r.seconds, bench::us(s.percentile(50)), bench::us(s.percentile(99)),
-                bench::us(s.percentile(99.9)), bench::us(s.max()), s.countAbove(kNsPerMs));
-    const bench::Samples& w = *r.work;
-    std::printf("%-26s row work: p50 %.1f us  p99 %.1f us  max %.1f us\n", "", bench::us(w.percentile(50)),
-                bench::us(w.percentile(99)), bench::us(w.max()));
-}
-
-double ratio(int64_t over, int64_t under)
-{
-    return under > 0 ? double(over) / double(under) : 0.0;
+    return met ? "met" : "missed";
 }
 
 } // namespace
@@ -139,26 +123,50 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    platform::RealMultimediaTimers service;
-    const RunResult real = runScript(service, *driver, int(rowCount));
+    bench::useFinestTimerSlack();
+    platform::RealMultimediaTimers direct(platform::RealMultimediaTimers::Delivery::Direct);
+    platform::RealMultimediaTimers relayed(platform::RealMultimediaTimers::Delivery::Relayed);
     QtTimerService qtTimers;
-    const RunResult qt = runScript(qtTimers, *driver, int(rowCount));
-    if (!real.lateness || !qt.lateness)
-        return 1;
+    bench::ChainRecord sleepOnly("bare clock_nanosleep");
+    bench::ChainRecord sleepSpin("bare sleep + spin (adaptive lead)");
+    bench::ChainRecord service("timer service, one hop");
+    bench::ChainRecord relay("timer service, relay thread");
+    bench::ChainRecord qtimer("QTimer::singleShot precise");
+    platform::WakeLead bareLead;
+    std::vector<int64_t> work;
+    std::vector<int64_t> otherWork;
+    for (long done = 0; done < rowCount; done += kRowsPerTurn) {
+        const int rows = static_cast<int>(std::min(kRowsPerTurn, rowCount - done));
+        bench::bareChain(rows, nullptr, sleepOnly);
+        bench::bareChain(rows, &bareLead, sleepSpin);
+        if (!runTurn(direct, *driver, rows, service, work) || !runTurn(relayed, *driver, rows, relay, otherWork) ||
+            !runTurn(qtTimers, *driver, rows, qtimer, otherWork))
+            return 1;
+    }
 
-    std::printf("%ld SET_DATA rows on the simulated port, lateness against the end of the previous row + "
-                "timerResolution, %u cores\n",
-                rowCount, std::thread::hardware_concurrency());
-    print("timer service", real);
-    print("QTimer::singleShot precise", qt);
-    const bench::Samples& a = *real.lateness;
-    const bench::Samples& b = *qt.lateness;
-    std::printf("ratio QTimer / service: p50 %.1fx  p99 %.1fx  p99.9 %.1fx  max %.1fx\n",
-                ratio(b.percentile(50), a.percentile(50)), ratio(b.percentile(99), a.percentile(99)),
-                ratio(b.percentile(99.9), a.percentile(99.9)), ratio(b.max(), a.max()));
-    const uint8_t expectedData = static_cast<uint8_t>((rowCount - 1) % 256);
-    std::printf("last data byte on the port: %u (expected %u)\n", real.lastData, expectedData);
-    const bool met = a.percentile(50) <= 30000 && a.percentile(99) <= 150000 && a.countAbove(kNsPerMs) == 0;
-    std::printf("aim (p50 <= 30 us, p99 <= 150 us, none > 1 ms late): %s\n", met ? "met" : "missed");
-    return real.lastData == expectedData && qt.lastData == expectedData ? 0 : 1;
+    std::printf("%ld SET_DATA rows per chain on the simulated port, taking turns %ld rows at a time; lateness against "
+                "the end of the previous row + timerResolution; %u cores; main thread %s\n",
+                rowCount, kRowsPerTurn, std::thread::hardware_concurrency(), bench::schedulingOfThisThread().c_str());
+    std::printf("relay thread: %s\n", qPrintable(relayed.realtimePriority().describe()));
+    bench::printHeader();
+    for (const bench::ChainRecord* chain : {&sleepOnly, &sleepSpin, &service, &relay, &qtimer})
+        bench::printChain(*chain);
+    const bench::Samples rowWork(std::move(work));
+    std::printf("a row's own work on the one-hop service: p50 %.1f us, p99 %.1f us, max %.1f us; lead at the end "
+                "%.1f us\n",
+                bench::us(rowWork.percentile(50)), bench::us(rowWork.percentile(99)), bench::us(rowWork.max()),
+                bench::us(direct.shortWaitLeadNs()));
+
+    const bench::Samples s = service.samples();
+    const double againstLimit = bench::p99Ratio(service, sleepSpin);
+    const double againstQTimer = bench::p99Ratio(qtimer, service);
+    std::printf("aims for the one-hop service:\n");
+    std::printf("  p50 <= 30 us: %.1f us, %s\n", bench::us(s.percentile(50)), verdict(s.percentile(50) <= 30000));
+    std::printf("  p99 <= 150 us: %.1f us, %s\n", bench::us(s.percentile(99)), verdict(s.percentile(99) <= 150000));
+    std::printf("  p99 <= 1.2x the bare sleep + spin chain's: %.2fx, %s\n", againstLimit,
+                verdict(againstLimit <= 1.2));
+    std::printf("  p99 >= 5x better than QTimer::singleShot: %.1fx, %s\n", againstQTimer, verdict(againstQTimer >= 5));
+    std::printf("  CPU <= 10 %% of a core: %.1f %%, %s\n", service.cpuPercent(), verdict(service.cpuPercent() <= 10));
+    std::printf("  no row > 1 ms late: %zu, %s\n", s.countAbove(kNsPerMs), verdict(s.countAbove(kNsPerMs) == 0));
+    return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Where the benchmark takes its times: a row starts when its command cell is read, and the previous row's
 // work ends when the next step is armed.
+#include "bench/timers/forwardingtimers.h"
 #include "bench/timers/percentiles.h"
 #include "exec/rows.h"
 #include "platform/timers.h"
@@ -34,22 +35,17 @@ private:
     int count_;
 };
 
-// Passes every call on, stamping each arming.
-class StampedTimers final : public platform::MultimediaTimers {
+// Passes every call on, stamping each arming with the moment its delay counts from.
+class StampedTimers final : public bench::ForwardingTimers {
 public:
-    explicit StampedTimers(platform::MultimediaTimers& inner) : inner_(inner) {}
+    using ForwardingTimers::ForwardingTimers;
 
-    uint32_t setEvent(uint32_t delayMs, uint32_t resolutionMs, platform::TimerWork work,
-                      platform::TimerKind kind) override
+    uint32_t setEventFrom(platform::TimerInstant from, uint32_t delayMs, uint32_t resolutionMs,
+                          platform::TimerWork work, platform::TimerKind kind) override
     {
-        arms.push_back(bench::monotonicNowNs());
-        return inner_.setEvent(delayMs, resolutionMs, std::move(work), kind);
+        arms.push_back(from);
+        return ForwardingTimers::setEventFrom(from, delayMs, resolutionMs, std::move(work), kind);
     }
-    bool killEvent(uint32_t id) override { return inner_.killEvent(id); }
-    bool getDevCaps(platform::TimerCaps& caps) override { return inner_.getDevCaps(caps); }
 
     std::vector<int64_t> arms;
-
-private:
-    platform::MultimediaTimers& inner_;
 };

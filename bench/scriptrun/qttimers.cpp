@@ -1,6 +1,9 @@
 #include "qttimers.h"
 
+#include "platform/clockwait.h"
+
 #include <QTimer>
+#include <algorithm>
 
 QtTimerService::~QtTimerService()
 {
@@ -8,15 +11,24 @@ QtTimerService::~QtTimerService()
         delete entry.context;
 }
 
-uint32_t QtTimerService::setEvent(uint32_t delayMs, uint32_t, platform::TimerWork work, platform::TimerKind kind)
+platform::TimerInstant QtTimerService::now() const
+{
+    return platform::monotonicNowNs();
+}
+
+uint32_t QtTimerService::setEventFrom(platform::TimerInstant from, uint32_t delayMs, uint32_t,
+                                      platform::TimerWork work, platform::TimerKind kind)
 {
     if (delayMs < platform::kTimerServiceCaps.periodMin || delayMs > platform::kTimerServiceCaps.periodMax)
         return 0;
+    constexpr int64_t kNsPerMs = 1000000;
+    const int64_t remainingNs = from + int64_t(delayMs) * kNsPerMs - now();
+    const auto firstMs = static_cast<int>(std::max<int64_t>(0, (remainingNs + kNsPerMs - 1) / kNsPerMs));
     const uint32_t id = nextId_++;
     auto* context = new QObject;
     timers_[id] = Entry{context, std::move(work)};
     if (kind == platform::TimerKind::OneShot) {
-        QTimer::singleShot(static_cast<int>(delayMs), Qt::PreciseTimer, context, [this, id, kind] { fire(id, kind); });
+        QTimer::singleShot(firstMs, Qt::PreciseTimer, context, [this, id, kind] { fire(id, kind); });
     } else {
         auto* timer = new QTimer(context);
         timer->setTimerType(Qt::PreciseTimer);

@@ -9,8 +9,11 @@ class QtTimerService final : public platform::MultimediaTimers {
 public:
     ~QtTimerService() override;
 
-    uint32_t setEvent(uint32_t delayMs, uint32_t resolutionMs, platform::TimerWork work,
-                      platform::TimerKind kind) override;
+    // Qt's timers count whole milliseconds from now: a one-shot's delay is rounded up to them, and a periodic
+    // timer starts from now.
+    uint32_t setEventFrom(platform::TimerInstant from, uint32_t delayMs, uint32_t resolutionMs,
+                          platform::TimerWork work, platform::TimerKind kind) override;
+    platform::TimerInstant now() const override;
     bool killEvent(uint32_t id) override;
     bool getDevCaps(platform::TimerCaps& caps) override;
 

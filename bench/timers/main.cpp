@@ -1,66 +1,59 @@
-// How late timer work starts on the user-interface thread: a chain of 1 ms one-shots on the real timer service,
-// each armed when the previous one's work runs, and the same chain on plain precise QTimers. A thread that only
-// sleeps 1 ms to absolute deadlines shows how late this machine wakes a sleeper at all. The three chains take
-// turns in rounds, so that a noisy stretch of time hits them alike.
-#include "bench/timers/percentiles.h"
+// How late timer work starts: chains of 1 ms one-shots, each armed when the previous one's work runs, on the
+// timer service (both ways it can wake the user-interface thread) and on plain precise QTimers, beside a bare
+// thread that sleeps to the same deadlines, with and without waking early to spin, as the machine's limit.
+// The chains take turns in short rounds in one process, all with 1 ns timer slack.
+#include "bench/timers/chains.h"
 #include "platform/realtimers.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
-#include <sys/prctl.h>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
-constexpr int64_t kDelayNs = 1000000;
-constexpr long kRounds = 10;
+constexpr long kLinksPerTurn = 200;
 
 using Arm = std::function<void(std::function<void()>)>;
 
-// Runs count links of the chain; each link's lateness is when its work starts minus its deadline.
-void runChain(QCoreApplication& app, long count, const Arm& armOneMs, std::vector<int64_t>& lateness)
+// One turn of a chain on the user-interface thread; a link's lateness is when its work starts minus its deadline.
+void eventLoopChain(QCoreApplication& app, long links, const Arm& armOneMs, bench::ChainRecord& record)
 {
-    const size_t end = lateness.size() + static_cast<size_t>(count);
+    long done = 0;
     int64_t deadline = 0;
     std::function<void()> link = [&] {
-        lateness.push_back(bench::monotonicNowNs() - deadline);
-        if (lateness.size() == end) {
+        record.lateness.push_back(bench::monotonicNowNs() - deadline);
+        if (++done == links) {
             app.quit();
             return;
         }
-        deadline = bench::monotonicNowNs() + kDelayNs;
+        deadline = bench::monotonicNowNs() + bench::kLinkNs;
         armOneMs(link);
     };
     QTimer::singleShot(0, &app, [&] {
-        deadline = bench::monotonicNowNs() + kDelayNs;
+        record.beginTurn();
+        deadline = bench::monotonicNowNs() + bench::kLinkNs;
         armOneMs(link);
     });
     app.exec();
+    record.endTurn();
 }
 
-// The floor: the lateness of a bare clock_nanosleep to an absolute deadline, on its own thread.
-void sleepChain(long count, std::vector<int64_t>& lateness)
+// Arms on the service, keeping how long each setEvent took.
+Arm onService(platform::RealMultimediaTimers& service, std::vector<int64_t>& armingNs)
 {
-    std::thread sleeper([&] {
-        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-        for (long i = 0; i < count; ++i) {
-            const int64_t deadline = bench::monotonicNowNs() + kDelayNs;
-            const timespec at{static_cast<time_t>(deadline / 1000000000), static_cast<long>(deadline % 1000000000)};
-            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
-            }
-            lateness.push_back(bench::monotonicNowNs() - deadline);
+    return [&service, &armingNs](std::function<void()> work) {
+        const int64_t began = bench::monotonicNowNs();
+        const uint32_t id = service.setEvent(1, 10, std::move(work), platform::TimerKind::OneShot);
+        armingNs.push_back(bench::monotonicNowNs() - began);
+        if (id == 0) {
+            std::fprintf(stderr, "the timer service refused a 1 ms one-shot\n");
+            std::exit(1);
         }
-    });
-    sleeper.join();
-}
-
-void print(const char* name, const bench::Samples& s)
-{
-    std::printf("%-28s n %zu  p50 %8.1f us  p99 %8.1f us  p99.9 %8.1f us  max %8.1f us  >1 ms late %zu\n", name,
-                s.size(), bench::us(s.percentile(50)), bench::us(s.percentile(99)), bench::us(s.percentile(99.9)),
-                bench::us(s.max()), s.countAbove(1000000));
+    };
 }
 
 } // namespace
@@ -69,38 +62,44 @@ int main(int argc, char** argv)
 {
     const long count = bench::optionValue(argc, argv, "--count", 10000);
     QCoreApplication app(argc, argv);
-    platform::RealMultimediaTimers service;
-    const Arm onService = [&](std::function<void()> work) {
-        if (service.setEvent(1, 10, std::move(work), platform::TimerKind::OneShot) == 0) {
-            std::fprintf(stderr, "the timer service refused a 1 ms one-shot\n");
-            std::exit(1);
-        }
-    };
+    bench::useFinestTimerSlack();
+    platform::RealMultimediaTimers direct(platform::RealMultimediaTimers::Delivery::Direct);
+    platform::RealMultimediaTimers relayed(platform::RealMultimediaTimers::Delivery::Relayed);
     const Arm onQTimer = [&](std::function<void()> work) {
         QTimer::singleShot(1, Qt::PreciseTimer, &app, std::move(work));
     };
 
-    std::vector<int64_t> floor;
-    std::vector<int64_t> real;
-    std::vector<int64_t> plain;
-    for (long round = 0; round < kRounds; ++round) {
-        const long links = count / kRounds + (round < count % kRounds ? 1 : 0);
-        if (links == 0)
-            continue;
-        sleepChain(links, floor);
-        runChain(app, links, onService, real);
-        runChain(app, links, onQTimer, plain);
+    bench::ChainRecord sleepOnly("bare clock_nanosleep");
+    bench::ChainRecord sleepSpin("bare sleep + spin (adaptive lead)");
+    bench::ChainRecord service("timer service, one hop");
+    bench::ChainRecord relay("timer service, relay thread");
+    bench::ChainRecord qtimer("QTimer::singleShot precise");
+    platform::WakeLead bareLead;
+    std::vector<int64_t> directArming;
+    std::vector<int64_t> relayedArming;
+    for (long done = 0; done < count; done += kLinksPerTurn) {
+        const long links = std::min(kLinksPerTurn, count - done);
+        bench::bareChain(links, nullptr, sleepOnly);
+        bench::bareChain(links, &bareLead, sleepSpin);
+        eventLoopChain(app, links, onService(direct, directArming), service);
+        eventLoopChain(app, links, onService(relayed, relayedArming), relay);
+        eventLoopChain(app, links, onQTimer, qtimer);
     }
 
-    const bench::Samples floorSamples(std::move(floor));
-    const bench::Samples realSamples(std::move(real));
-    const bench::Samples plainSamples(std::move(plain));
-    std::printf("1 ms one-shot chains, %ld links each in %ld rounds, %u cores\n", count, kRounds,
-                std::thread::hardware_concurrency());
-    print("bare clock_nanosleep", floorSamples);
-    print("timer service", realSamples);
-    print("QTimer::singleShot precise", plainSamples);
-    std::printf("p99 ratio (QTimer / service): %.1fx\n",
-                double(plainSamples.percentile(99)) / double(realSamples.percentile(99)));
+    std::printf("1 ms one-shot chains, %ld links each, taking turns %ld at a time; %u cores; main thread %s\n",
+                count, kLinksPerTurn, std::thread::hardware_concurrency(), bench::schedulingOfThisThread().c_str());
+    std::printf("relay thread: %s\n", qPrintable(relayed.realtimePriority().describe()));
+    bench::printHeader();
+    for (const bench::ChainRecord* chain : {&sleepOnly, &sleepSpin, &service, &relay, &qtimer})
+        bench::printChain(*chain);
+    std::printf("lead at the end: one hop %.1f us, relay %.1f us, bare sleep + spin %.1f us\n",
+                bench::us(direct.shortWaitLeadNs()), bench::us(relayed.shortWaitLeadNs()), bench::us(bareLead.ns()));
+    const bench::Samples directSet(std::move(directArming));
+    const bench::Samples relayedSet(std::move(relayedArming));
+    std::printf("setEvent takes: one hop p50 %.1f us p99 %.1f us, relay p50 %.1f us p99 %.1f us\n",
+                bench::us(directSet.percentile(50)), bench::us(directSet.percentile(99)),
+                bench::us(relayedSet.percentile(50)), bench::us(relayedSet.percentile(99)));
+    std::printf("p99 ratios: QTimer / one hop %.1fx, one hop / bare sleep + spin %.2fx, relay / one hop %.2fx\n",
+                bench::p99Ratio(qtimer, service), bench::p99Ratio(service, sleepSpin), bench::p99Ratio(relay, service));
     return 0;
 }

@@ -1,22 +1,18 @@
 #pragma once
 // Order statistics of a set of timing samples, shared by the timing benchmarks.
+#include "platform/clockwait.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
 namespace bench {
 
-inline int64_t monotonicNowNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
+using platform::monotonicNowNs;
 
 class Samples {
 public:

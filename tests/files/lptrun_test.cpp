@@ -195,6 +195,18 @@ TEST_F(LptRun, RealRunOnTheSimulatedPort)
         << result.out.toStdString();
 }
 
+TEST_F(LptRun, VerboseSaysWhetherTheRunHasRealTimePriority)
+{
+    const Finished result = run({QStringLiteral("--verbose"), script("small.par", kSmallScript)});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^lptrun: real-time priority: (granted, the whole program runs "
+                                                  "real-time at priority \\d+|not granted \\(normal scheduling, "
+                                                  "RLIMIT_RTPRIO \\w+\\))\\n$"))
+                    .match(result.err)
+                    .hasMatch())
+        << result.err.toStdString();
+}
+
 TEST_F(LptRun, DriverThatCannotBeLoadedExitsTwo)
 {
     const Finished result = run({script("small.par", kSmallScript)}, {QStringLiteral("KELVO_LPT_PORT=no-such-port")});
@@ -243,7 +255,8 @@ TEST_F(LptRun, HelpDocumentsEveryOption)
 {
     const Finished result = run({QStringLiteral("--help")});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* word : {"--trace", "--virtual", "--status 0xNN", "--max-ms N", "--help", "KELVO_LPT_PORT", "Exit status"})
+    for (const char* word : {"--trace", "--virtual", "--status 0xNN", "--max-ms N", "--verbose", "--help", "KELVO_LPT_PORT",
+                             "Exit status"})
         EXPECT_TRUE(result.out.contains(QString::fromUtf8(word))) << word;
 }
 

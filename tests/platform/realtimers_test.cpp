@@ -44,9 +44,10 @@ bool blockUntil(const std::function<bool()>& done)
     return true;
 }
 
-class RealMultimediaTimersTest : public ::testing::Test {
+// Every behaviour holds for both ways of waking the user-interface thread.
+class RealMultimediaTimersTest : public ::testing::TestWithParam<platform::RealMultimediaTimers::Delivery> {
 protected:
-    // Arms a one-shot and runs events until its work ran; everything posted before it has run by then.
+    // Arms a one-shot and runs events until its work ran; everything due before it has run by then.
     void drainThroughSentinel()
     {
         bool sentinelRan = false;
@@ -54,10 +55,27 @@ protected:
         ASSERT_TRUE(processUntil([&] { return sentinelRan; }));
     }
 
-    platform::RealMultimediaTimers timers;
+    // Holds the thread, running none of its events, until the deadlines of now + ms have passed.
+    void holdThread(int64_t ms)
+    {
+        const platform::TimerInstant until = timers.now() + ms * 1000000;
+        ASSERT_TRUE(blockUntil([&] { return timers.now() > until; }));
+    }
+
+    platform::RealMultimediaTimers timers{GetParam()};
 };
 
-TEST_F(RealMultimediaTimersTest, WorkRunsOnTheUserInterfaceThread)
+std::string deliveryName(const ::testing::TestParamInfo<platform::RealMultimediaTimers::Delivery>& info)
+{
+    return info.param == platform::RealMultimediaTimers::Delivery::Direct ? "Direct" : "Relayed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliveries, RealMultimediaTimersTest,
+                         ::testing::Values(platform::RealMultimediaTimers::Delivery::Direct,
+                                           platform::RealMultimediaTimers::Delivery::Relayed),
+                         deliveryName);
+
+TEST_P(RealMultimediaTimersTest, WorkRunsOnTheUserInterfaceThread)
 {
     QThread* ranOn = nullptr;
     ASSERT_NE(timers.setEvent(1, 10, [&] { ranOn = QThread::currentThread(); }, TimerKind::OneShot), 0u);
@@ -66,7 +84,7 @@ TEST_F(RealMultimediaTimersTest, WorkRunsOnTheUserInterfaceThread)
     EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
 }
 
-TEST_F(RealMultimediaTimersTest, DelayOutsideTheRangeIsRefused)
+TEST_P(RealMultimediaTimersTest, DelayOutsideTheRangeIsRefused)
 {
     platform::TimerCaps caps;
     ASSERT_TRUE(timers.getDevCaps(caps));
@@ -75,6 +93,7 @@ TEST_F(RealMultimediaTimersTest, DelayOutsideTheRangeIsRefused)
 
     EXPECT_EQ(timers.setEvent(0, 10, [] {}, TimerKind::OneShot), 0u);
     EXPECT_EQ(timers.setEvent(1000001, 10, [] {}, TimerKind::Periodic), 0u);
+    EXPECT_EQ(timers.setEventFrom(timers.now(), 0, 10, [] {}, TimerKind::OneShot), 0u);
     const uint32_t longest = timers.setEvent(1000000, 10, [] {}, TimerKind::Periodic);
     const uint32_t other = timers.setEvent(1000000, 10, [] {}, TimerKind::OneShot);
     EXPECT_NE(longest, 0u);
@@ -85,7 +104,7 @@ TEST_F(RealMultimediaTimersTest, DelayOutsideTheRangeIsRefused)
     EXPECT_TRUE(timers.killEvent(other));
 }
 
-TEST_F(RealMultimediaTimersTest, EventsArriveInDeadlineOrder)
+TEST_P(RealMultimediaTimersTest, EventsArriveInDeadlineOrder)
 {
     std::vector<std::string> ran;
     timers.setEvent(30, 10, [&] { ran.push_back("later"); }, TimerKind::OneShot);
@@ -95,11 +114,27 @@ TEST_F(RealMultimediaTimersTest, EventsArriveInDeadlineOrder)
     EXPECT_EQ(ran, (std::vector<std::string>{"sooner", "later"}));
 }
 
-TEST_F(RealMultimediaTimersTest, OneShotKilledAfterItsEventWasPostedDoesNotRun)
+TEST_P(RealMultimediaTimersTest, DelayCountsFromTheGivenMoment)
+{
+    std::vector<std::string> ran;
+    const platform::TimerInstant armedAt = timers.now();
+    timers.setEventFrom(armedAt, 20, 10, [&] { ran.push_back("20 ms from then"); }, TimerKind::OneShot);
+    timers.setEventFrom(armedAt - 5000000, 25, 10, [&] { ran.push_back("25 ms from 5 ms before"); },
+                        TimerKind::OneShot);
+    timers.setEvent(1, 10, [&] { ran.push_back("1 ms from now"); }, TimerKind::OneShot);
+    timers.setEventFrom(armedAt - 100000000, 1, 10, [&] { ran.push_back("long past"); }, TimerKind::OneShot);
+
+    ASSERT_TRUE(processUntil([&] { return ran.size() == 4; }));
+    // Equal deadlines run in the order they were armed.
+    EXPECT_EQ(ran, (std::vector<std::string>{"long past", "1 ms from now", "20 ms from then",
+                                             "25 ms from 5 ms before"}));
+}
+
+TEST_P(RealMultimediaTimersTest, OneShotKilledAfterItsDeadlinePassedDoesNotRun)
 {
     bool ran = false;
     const uint32_t id = timers.setEvent(1, 10, [&] { ran = true; }, TimerKind::OneShot);
-    ASSERT_TRUE(blockUntil([&] { return timers.deliveriesPosted() == 1; }));
+    holdThread(5);
 
     EXPECT_TRUE(timers.killEvent(id));
     drainThroughSentinel();
@@ -107,11 +142,11 @@ TEST_F(RealMultimediaTimersTest, OneShotKilledAfterItsEventWasPostedDoesNotRun)
     EXPECT_FALSE(ran);
 }
 
-TEST_F(RealMultimediaTimersTest, PeriodicKilledAfterItsEventWasPostedDoesNotRun)
+TEST_P(RealMultimediaTimersTest, PeriodicKilledAfterItsDeadlinePassedDoesNotRun)
 {
     int runs = 0;
     const uint32_t id = timers.setEvent(1, 10, [&] { ++runs; }, TimerKind::Periodic);
-    ASSERT_TRUE(blockUntil([&] { return timers.deliveriesPosted() == 1; }));
+    holdThread(5);
 
     EXPECT_TRUE(timers.killEvent(id));
     drainThroughSentinel();
@@ -119,7 +154,24 @@ TEST_F(RealMultimediaTimersTest, PeriodicKilledAfterItsEventWasPostedDoesNotRun)
     EXPECT_EQ(runs, 0);
 }
 
-TEST_F(RealMultimediaTimersTest, PeriodicRepeatsUntilKilled)
+TEST_P(RealMultimediaTimersTest, WorkKillingATimerDueAtTheSameMomentDropsItsWork)
+{
+    std::vector<std::string> ran;
+    const platform::TimerInstant armedAt = timers.now();
+    uint32_t second = 0;
+    timers.setEventFrom(armedAt, 2, 10, [&] {
+        ran.push_back("first");
+        timers.killEvent(second);
+    }, TimerKind::OneShot);
+    second = timers.setEventFrom(armedAt, 2, 10, [&] { ran.push_back("second"); }, TimerKind::Periodic);
+    holdThread(5);
+
+    drainThroughSentinel();
+
+    EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+}
+
+TEST_P(RealMultimediaTimersTest, PeriodicRepeatsUntilKilled)
 {
     int runs = 0;
     const uint32_t id = timers.setEvent(1, 10, [&] { ++runs; }, TimerKind::Periodic);
@@ -132,24 +184,27 @@ TEST_F(RealMultimediaTimersTest, PeriodicRepeatsUntilKilled)
     EXPECT_EQ(runs, runsWhenKilled);
 }
 
-TEST_F(RealMultimediaTimersTest, BusyUserInterfaceThreadGetsOneDeliveryPerPeriodicTimer)
+TEST_P(RealMultimediaTimersTest, DeadlinesPassedWhileTheThreadWasBusyFoldIntoOneRun)
 {
     int runs = 0;
     uint32_t id = 0;
     id = timers.setEvent(1, 10, [&] {
         ++runs;
-        timers.killEvent(id);
+        if (runs == 1)
+            holdThread(10); // ten deadlines pass meanwhile
+        else
+            timers.killEvent(id);
     }, TimerKind::Periodic);
-    // The thread is held while several deadlines pass.
-    ASSERT_TRUE(blockUntil([&] { return timers.deliveriesCoalesced() >= 3; }));
-    EXPECT_EQ(timers.deliveriesPosted(), 1u);
 
     drainThroughSentinel();
+    ASSERT_TRUE(processUntil([&] { return runs == 2; }));
+    drainThroughSentinel();
 
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(runs, 2);
+    EXPECT_GE(timers.folded(), 9u);
 }
 
-TEST_F(RealMultimediaTimersTest, WorkMayArmTheNextTimer)
+TEST_P(RealMultimediaTimersTest, WorkMayArmTheNextTimer)
 {
     std::vector<int> chain;
     std::function<void()> step = [&] {
@@ -165,19 +220,30 @@ TEST_F(RealMultimediaTimersTest, WorkMayArmTheNextTimer)
     EXPECT_EQ(chain, (std::vector<int>{0, 1, 2}));
 }
 
+TEST_P(RealMultimediaTimersTest, OnlyTheRelayAsksForRealTimePriority)
+{
+    using Outcome = platform::RealtimePriority::Outcome;
+    const Outcome outcome = timers.realtimePriority().outcome;
+    if (GetParam() == platform::RealMultimediaTimers::Delivery::Direct)
+        EXPECT_EQ(outcome, Outcome::NotAsked);
+    else
+        EXPECT_NE(outcome, Outcome::NotAsked) << timers.realtimePriority().describe().toStdString();
+}
+
 TEST(RealMultimediaTimersLifetime, DestructionDropsPendingWork)
 {
-    bool postedRan = false;
+    bool dueRan = false;
     bool scheduledRan = false;
     auto timers = std::make_unique<platform::RealMultimediaTimers>();
-    timers->setEvent(1, 10, [&] { postedRan = true; }, TimerKind::OneShot);
+    timers->setEvent(1, 10, [&] { dueRan = true; }, TimerKind::OneShot);
     timers->setEvent(1000000, 10, [&] { scheduledRan = true; }, TimerKind::Periodic);
-    ASSERT_TRUE(blockUntil([&] { return timers->deliveriesPosted() == 1; }));
+    const platform::TimerInstant until = timers->now() + 5000000;
+    ASSERT_TRUE(blockUntil([&] { return timers->now() > until; }));
 
     timers.reset();
     QCoreApplication::processEvents();
 
-    EXPECT_FALSE(postedRan);
+    EXPECT_FALSE(dueRan);
     EXPECT_FALSE(scheduledRan);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -92,6 +93,37 @@ INSTANTIATE_TEST_SUITE_P(Values, GeneratorRule,
                          ::testing::Values(RuleCase{500, 250, 1, 1}, // the start-up values
                                            RuleCase{100, 100, 0x0F, 0xFF}, RuleCase{1, 100, 0x80, 0x81},
                                            RuleCase{1000, 150, 0xAA, 0x0F}));
+
+// A timer service whose every arming takes 2 ms, as one that has to wake a thread of its own can be.
+class SlowArmingTimers final : public platform::MultimediaTimers {
+public:
+    explicit SlowArmingTimers(platform::VirtualClock& clock) : clock_(clock) {}
+
+    uint32_t setEventFrom(platform::TimerInstant from, uint32_t delayMs, uint32_t resolutionMs,
+                          platform::TimerWork work, TimerKind kind) override
+    {
+        clock_.sleepMs(2);
+        return clock_.setEventFrom(from, delayMs, resolutionMs, std::move(work), kind);
+    }
+    platform::TimerInstant now() const override { return clock_.now(); }
+    bool killEvent(uint32_t id) override { return clock_.killEvent(id); }
+    bool getDevCaps(platform::TimerCaps& caps) override { return clock_.getDevCaps(caps); }
+
+private:
+    platform::VirtualClock& clock_;
+};
+
+TEST_F(GeneratorTest, SlowArmingShiftsNoEdge)
+{
+    setValues(100, 150, 1, 1);
+    SlowArmingTimers slowTimers(clock);
+    Generator slow(port, slowTimers, state, [this] { ++releases; });
+
+    slow.startGenerator();
+    runUntil(3 * 250);
+
+    EXPECT_EQ(driver.writes(), ruleTrace(0, 100, 250, 1, 0, 3 * 250));
+}
 
 TEST_F(GeneratorTest, DefaultValuesToggleOnlyD0)
 {

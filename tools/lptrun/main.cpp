@@ -1,6 +1,7 @@
 // lptrun: runs a script file without the window, on the port driver or on a virtual clock and port.
 #include "files/scriptfile.h"
 #include "platform/errors.h"
+#include "platform/realtime.h"
 #include "platform/realtimers.h"
 #include "platform/virtualclock.h"
 #include "port/inpout.h"
@@ -117,6 +118,8 @@ int runReal(files::OpenedScript& script, const RunnerOptions& options)
         return kCannotStart;
 
     platform::RealMultimediaTimers timers;
+    if (options.verbose)
+        complain(platform::priorityOfCallingThread().describe());
     platform::QtWindowTimers windowTimers;
     platform::RealSleeper sleeper;
     QElapsedTimer sinceStart;

@@ -50,6 +50,8 @@ ParsedOptions parseOptions(int argc, char** argv)
             filesOnly = true;
         } else if (arg == u"--help" || arg == u"-h") {
             options.help = true;
+        } else if (arg == u"--verbose" || arg == u"-v") {
+            options.verbose = true;
         } else if (arg == u"--trace") {
             options.trace = true;
         } else if (arg == u"--self-test") {
@@ -92,7 +94,7 @@ ParsedOptions parseOptions(int argc, char** argv)
 const char* helpText()
 {
     static const std::string text = std::string(
-           "Usage: lptrun [--virtual [--status 0xNN]] [--trace] [--max-ms N] [--vcd OUT.vcd] FILE.par\n"
+           "Usage: lptrun [--virtual [--status 0xNN]] [--trace] [--max-ms N] [--vcd OUT.vcd] [--verbose] FILE.par\n"
            "       lptrun --self-test [--trace]\n"
            "\n"
            "Runs a Kelvo LPT script file as the window's run button does: row after row under the step\n"
@@ -111,6 +113,9 @@ const char* helpText()
            "  --self-test     test the port with a loopback plug instead of running a script (below)\n"
            "  --vcd FILE      write the port's 17 lines over the run to FILE as a VCD file (IEEE 1364,\n"
            "                  in microseconds from the start; with --virtual the exact virtual times)\n"
+           "  -v, --verbose   say on standard error whether the run has real-time priority; the timer\n"
+           "                  work runs on lptrun's main thread, which gets it only when the whole\n"
+           "                  program is started so (chrt -f 50 lptrun ..., where the system allows it)\n"
            "  -h, --help      show this text\n"
            "\n"
            "The port: the driver library libinpout32.so beside lptrun, with its own setting KELVO_LPT_PORT:\n"

@@ -13,6 +13,7 @@ struct RunnerOptions {
     std::optional<int64_t> maxMs;
     bool selfTest = false;
     QString vcdFile; // empty: no VCD file
+    bool verbose = false;
     bool help = false;
 };
 
