@@ -1,5 +1,6 @@
 // The dialogs as they open from the window: where they sit, and which box has the focus.
 #include "tests/app/windowfixture.h"
+#include "tests/support/casenames.h"
 
 #include "app/about.h"
 #include "panel/control.h"
@@ -24,6 +25,11 @@ struct DialogCase {
     const char* firstBox;  // has the focus on every show
     std::optional<QPoint> designedPlace; // from the main window's top-left corner; none: centred on it
 };
+
+void PrintTo(const DialogCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 QString selectedText(QWidget* box)
 {
@@ -108,14 +114,12 @@ const DialogCase kSettingsDialogs[] = {
     DialogCase{"FormLoop", [](TMainForm& f) -> QDialog* { return f.FormLoop; }, "CSpinEdit2", QPoint(257, 180)}
 };
 
-INSTANTIATE_TEST_SUITE_P(Settings, Dialogs, ::testing::ValuesIn(kSettingsDialogs),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, Dialogs, ::testing::ValuesIn(kSettingsDialogs), PrintedName());
 INSTANTIATE_TEST_SUITE_P(About, DialogPlace,
                          ::testing::Values(DialogCase{"FormAbout", [](TMainForm& f) -> QDialog* { return f.FormAbout; },
                                                       nullptr, std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(Settings, DialogPlace, ::testing::ValuesIn(kSettingsDialogs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         PrintedName());
+INSTANTIATE_TEST_SUITE_P(Settings, DialogPlace, ::testing::ValuesIn(kSettingsDialogs), PrintedName());
 
 // Typing replaces the value, whichever box was clicked the last time.
 TEST_F(WindowTest, TypingInAReopenedDialogReplacesTheFirstValue)

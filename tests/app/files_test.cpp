@@ -1,5 +1,6 @@
 // Script files and the circuit picture, through the window's buttons and dialogs.
 #include "tests/app/filesfixture.h"
+#include "tests/support/casenames.h"
 
 #include "app/commandline.h"
 #include "files/diskfile.h"
@@ -60,6 +61,11 @@ struct RefusedFile {
     const char* why;
 };
 
+void PrintTo(const RefusedFile& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class OpeningRefuses : public Files, public ::testing::WithParamInterface<RefusedFile> {};
 
 // The unsaved script, the mode, the status bar and the picture all stay; the message names the file.
@@ -102,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "в файле нет ни одного раздела."},
                       RefusedFile{"Garbage", "noise.par", "\x89PNG\r\n\x1a\n\x01\x02=\xff",
                                   "в файле нет ни одного раздела."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PrintedName());
 
 TEST_F(Files, TheCommandLineOpensAsOpenDoes)
 {
@@ -135,6 +141,11 @@ struct CommandLineCase {
     QString script;
 };
 
+void PrintTo(const CommandLineCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class CommandLineArguments : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLineArguments, AreOneOptionalScript)
@@ -150,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{"AFullPath", {"kelvo-lpt", "/srv/my scripts/a.par"}, true, "/srv/my scripts/a.par"},
                       CommandLineCase{"ARelativePath", {"kelvo-lpt", "a.par"}, true, QDir::current().filePath("a.par")},
                       CommandLineCase{"TwoScripts", {"kelvo-lpt", "a.par", "b.par"}, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PrintedName());
 
 TEST_F(Files, AFailedSaveIsReportedAndTheOldFileStays)
 {

@@ -1,5 +1,6 @@
 // The keyboard: menus by Alt and their letter, shortcuts that follow their items, and the stop keys.
 #include "tests/app/windowfixture.h"
+#include "tests/support/casenames.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -81,6 +82,11 @@ struct ShortcutCase {
     QKeySequence keys;
 };
 
+void PrintTo(const ShortcutCase& c, std::ostream* out)
+{
+    *out << c.item;
+}
+
 class Shortcuts : public Keyboard, public ::testing::WithParamInterface<ShortcutCase> {};
 
 TEST_P(Shortcuts, AreListedOnTheirItems)
@@ -96,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Window, Shortcuts,
                                            ShortcutCase{"Stop1", QKeySequence(Qt::SHIFT | Qt::Key_F5)},
                                            ShortcutCase{"Step1", QKeySequence(Qt::Key_F8)},
                                            ShortcutCase{"Content1", QKeySequence(Qt::Key_F1)}),
-                         [](const auto& info) { return std::string(info.param.item); });
+                         PrintedName());
 
 TEST_F(Keyboard, CtrlNStartsANewScriptUnlessARunLocksIt)
 {
@@ -142,6 +148,11 @@ struct StopKeyCase {
     QKeySequence keys;
 };
 
+void PrintTo(const StopKeyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class StopKeys : public Keyboard, public ::testing::WithParamInterface<StopKeyCase> {};
 
 TEST_P(StopKeys, StopARunningRun)
@@ -175,4 +186,4 @@ TEST_P(StopKeys, DoNothingWithoutARun)
 INSTANTIATE_TEST_SUITE_P(Window, StopKeys,
                          ::testing::Values(StopKeyCase{"Escape", QKeySequence(Qt::Key_Escape)},
                                            StopKeyCase{"ShiftF5", QKeySequence(Qt::SHIFT | Qt::Key_F5)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         PrintedName());

@@ -1,5 +1,6 @@
 // The window as it opens: every named control with its hint and its state at start.
 #include "tests/app/windowfixture.h"
+#include "tests/support/casenames.h"
 
 #include <QGroupBox>
 #include <QMenu>
@@ -16,6 +17,11 @@ struct ButtonAtStart {
     bool enabled;
     bool down;
 };
+
+void PrintTo(const ButtonAtStart& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 const ButtonAtStart kButtons[] = {
     {"ButNew", "Создать", true, false},
@@ -51,6 +57,11 @@ struct MenuItemAtStart {
     bool checked;
 };
 
+void PrintTo(const MenuItemAtStart& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const MenuItemAtStart kMenuItems[] = {
     {"New1", "Создать", true, false},      {"Open1", "Открыть", true, false},
     {"Save1", "Сохранить", true, false},   {"Exit1", "Выход", true, false},
@@ -74,8 +85,7 @@ TEST_P(ButtonsAtStart, HaveTheirHintAndState)
     EXPECT_FALSE(button->icon().isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, ButtonsAtStart, ::testing::ValuesIn(kButtons),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Window, ButtonsAtStart, ::testing::ValuesIn(kButtons), PrintedName());
 
 class MenuAtStart : public WindowTest, public ::testing::WithParamInterface<MenuItemAtStart> {};
 
@@ -88,8 +98,7 @@ TEST_P(MenuAtStart, HasItsTextAndState)
     EXPECT_EQ(item->isChecked(), GetParam().checked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, MenuAtStart, ::testing::ValuesIn(kMenuItems),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Window, MenuAtStart, ::testing::ValuesIn(kMenuItems), PrintedName());
 
 TEST_F(WindowTest, RegionsHaveTheirCaptionsAndSizes)
 {

@@ -1,5 +1,6 @@
 // Start-up: the port reset, the state's first values, and the two ways the driver can be missing.
 #include "tests/app/windowfixture.h"
+#include "tests/support/casenames.h"
 
 #include "app/about.h"
 #include "panel/control.h"
@@ -70,9 +71,15 @@ TEST_F(WindowTest, StartUpStateAndStatusBar)
 }
 
 struct HelpLineCase {
+    const char* name;
     const char* executable;
     const char* commandLine;
 };
+
+void PrintTo(const HelpLineCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class HelpCommandLine : public WindowTest, public ::testing::WithParamInterface<HelpLineCase> {};
 
@@ -83,13 +90,20 @@ TEST_P(HelpCommandLine, IsOneSpaceThenTheUnquotedPath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, HelpCommandLine,
-                         ::testing::Values(HelpLineCase{"/kelvo-lpt", " /help.chm"},
-                                           HelpLineCase{"/home/ann/my tools/kelvo-lpt", " /home/ann/my tools/help.chm"}));
+                         ::testing::Values(HelpLineCase{"AtTheRoot", "/kelvo-lpt", " /help.chm"},
+                                           HelpLineCase{"InAFolderWithASpace", "/home/ann/my tools/kelvo-lpt",
+                                                        " /home/ann/my tools/help.chm"}),
+                         PrintedName());
 
 struct DriverFailure {
     const char* library;
     const char* message;
 };
+
+void PrintTo(const DriverFailure& c, std::ostream* out)
+{
+    *out << c.library;
+}
 
 class MissingDriver : public WindowTest, public ::testing::WithParamInterface<DriverFailure> {};
 
@@ -117,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, MissingDriver,
     ::testing::Values(DriverFailure{"InpoutNothere", "Cannot load input32.dll. This program will be terminated."},
                       DriverFailure{"InpoutBroken",
-                                    "Error for output/input function(s). This program will be terminated."}));
+                                    "Error for output/input function(s). This program will be terminated."}),
+    PrintedName());
 
 TEST_F(WindowTest, TheTenDialogsExistOnceTheWindowIsBuilt)
 {

@@ -1,5 +1,6 @@
 // Nothing lost: the title shows unsaved changes, and New, Open and the end of the program ask first.
 #include "tests/app/filesfixture.h"
+#include "tests/support/casenames.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -51,6 +52,11 @@ struct ChangeCase {
     Edit edit;
 };
 
+void PrintTo(const ChangeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class WhatCountsAsAChange : public Unsaved, public ::testing::WithParamInterface<ChangeCase> {};
 
 TEST_P(WhatCountsAsAChange, MarksTheTitle)
@@ -85,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Window, WhatCountsAsAChange,
                                            ChangeCase{"EnteringARow", Edit::EnterRow},
                                            ChangeCase{"LoadingAPicture", Edit::LoadPicture},
                                            ChangeCase{"ClearingAPicture", Edit::ClearPicture}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         PrintedName());
 
 TEST_F(Unsaved, ClearingNoPictureAndSteppingChangeNothing)
 {
@@ -108,6 +114,11 @@ struct PromptCase {
     SaveGoes save;
     bool goesOn;
 };
+
+void PrintTo(const PromptCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class UnsavedPrompt : public Unsaved, public ::testing::WithParamInterface<PromptCase> {};
 
@@ -182,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase{"ExitYesSaved", Request::Exit, platform::Answer::Yes, SaveGoes::Written, true},
         PromptCase{"ExitNo", Request::Exit, platform::Answer::No, SaveGoes::NotAsked, true},
         PromptCase{"ExitCancel", Request::Exit, platform::Answer::Cancel, SaveGoes::NotAsked, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PrintedName());
 
 TEST_F(Unsaved, OpenAsksBeforeItsDialog)
 {

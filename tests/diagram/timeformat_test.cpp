@@ -12,6 +12,11 @@ struct Written {
     const char* text;
 };
 
+void PrintTo(const Written& w, std::ostream* out)
+{
+    *out << w.ns << " ns as \"" << w.text << '"';
+}
+
 class DurationText : public ::testing::TestWithParam<Written> {};
 
 TEST_P(DurationText, IsExactInTheLargestUnitUnderIt)

@@ -1,4 +1,6 @@
 #include "platform/realtimers.h"
+#include "tests/support/casenames.h"
+#include "tests/support/timerclamp.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -13,6 +15,15 @@
 
 using platform::TimerKind;
 using namespace std::chrono_literals;
+
+namespace platform {
+
+void PrintTo(RealMultimediaTimers::Delivery delivery, std::ostream* out)
+{
+    *out << (delivery == RealMultimediaTimers::Delivery::Direct ? "Direct" : "Relayed");
+}
+
+} // namespace platform
 
 namespace {
 
@@ -65,15 +76,10 @@ protected:
     platform::RealMultimediaTimers timers{GetParam()};
 };
 
-std::string deliveryName(const ::testing::TestParamInfo<platform::RealMultimediaTimers::Delivery>& info)
-{
-    return info.param == platform::RealMultimediaTimers::Delivery::Direct ? "Direct" : "Relayed";
-}
-
 INSTANTIATE_TEST_SUITE_P(Deliveries, RealMultimediaTimersTest,
                          ::testing::Values(platform::RealMultimediaTimers::Delivery::Direct,
                                            platform::RealMultimediaTimers::Delivery::Relayed),
-                         deliveryName);
+                         PrintedName());
 
 TEST_P(RealMultimediaTimersTest, WorkRunsOnTheUserInterfaceThread)
 {
@@ -252,11 +258,6 @@ protected:
     platform::QtWindowTimers timers;
 };
 
-struct ClampCase {
-    uint32_t requestedMs;
-    uint32_t effectiveMs;
-};
-
 class QtWindowTimerClamp : public QtWindowTimersTest, public ::testing::WithParamInterface<ClampCase> {};
 
 TEST_P(QtWindowTimerClamp, IntervalIsClampedIntoTheDesktopRange)
@@ -269,7 +270,8 @@ TEST_P(QtWindowTimerClamp, IntervalIsClampedIntoTheDesktopRange)
 
 INSTANTIATE_TEST_SUITE_P(Intervals, QtWindowTimerClamp,
                          ::testing::Values(ClampCase{0, 10}, ClampCase{9, 10}, ClampCase{50, 50},
-                                           ClampCase{0x7FFFFFFF, 0x7FFFFFFF}, ClampCase{0xFFFFFFFF, 0x7FFFFFFF}));
+                                           ClampCase{0x7FFFFFFF, 0x7FFFFFFF}, ClampCase{0xFFFFFFFF, 0x7FFFFFFF}),
+                         PrintedName());
 
 TEST_F(QtWindowTimersTest, SettingAnIdAgainReplacesItsWork)
 {

@@ -1,4 +1,6 @@
 #include "platform/virtualclock.h"
+#include "tests/support/casenames.h"
+#include "tests/support/timerclamp.h"
 
 #include <gtest/gtest.h>
 
@@ -183,11 +185,6 @@ TEST_F(VirtualClockTest, CapabilitiesAreTheServiceRangeOrClearedWhenUnavailable)
     EXPECT_EQ(caps.periodMax, 0u);
 }
 
-struct ClampCase {
-    uint32_t requestedMs;
-    uint32_t effectiveMs;
-};
-
 class WindowTimerClamp : public VirtualClockTest, public ::testing::WithParamInterface<ClampCase> {};
 
 TEST_P(WindowTimerClamp, IntervalIsClampedIntoTheDesktopRange)
@@ -203,7 +200,8 @@ TEST_P(WindowTimerClamp, IntervalIsClampedIntoTheDesktopRange)
 
 INSTANTIATE_TEST_SUITE_P(Intervals, WindowTimerClamp,
                          ::testing::Values(ClampCase{0, 10}, ClampCase{9, 10}, ClampCase{10, 10}, ClampCase{50, 50},
-                                           ClampCase{0x7FFFFFFF, 0x7FFFFFFF}, ClampCase{0xFFFFFFFF, 0x7FFFFFFF}));
+                                           ClampCase{0x7FFFFFFF, 0x7FFFFFFF}, ClampCase{0xFFFFFFFF, 0x7FFFFFFF}),
+                         PrintedName());
 
 TEST_F(VirtualClockTest, SettingAWindowTimerAgainReplacesIt)
 {

@@ -1,4 +1,5 @@
 #include "platform/wakelead.h"
+#include "tests/support/casenames.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,11 @@ struct LeadCase {
     int rareEvery;
     int64_t expectedNs;
 };
+
+void PrintTo(const LeadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class WakeLeadFollows : public ::testing::TestWithParam<LeadCase> {};
 
@@ -39,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LeadCase{"frequentLateOnes", 50000, 90000, 10, 100000},
                       LeadCase{"prompt", 1000, 1000, 1, WakeLead::kMinimumNs},
                       LeadCase{"hopeless", 5000000, 5000000, 1, WakeLead::kMaximumNs}),
-    [](const ::testing::TestParamInfo<LeadCase>& info) { return std::string(info.param.name); });
+    PrintedName());
 
 TEST(WakeLead, ShrinksAgainWhenWakeUpsBecomePrompt)
 {

@@ -7,6 +7,7 @@
 #include "script/loop.h"
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/spinedit.h"
+#include "tests/support/casenames.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -34,6 +35,11 @@ struct NumberCase {
     int64_t stored;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const NumberCase kDelayTexts[] = {
     {"Number", "1200", 1200}, {"Zero", "0", 0},           {"Empty", "", 500},
     {"TooLarge", "2147483648", 500}, {"Largest", "2147483647", 2147483647},
@@ -56,8 +62,7 @@ TEST_P(DelayText, IsStoredOrFallsBackTo500)
     EXPECT_EQ(state.waitDelayMs, GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, DelayText, ::testing::ValuesIn(kDelayTexts),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, DelayText, ::testing::ValuesIn(kDelayTexts), PrintedName());
 
 class GotoText : public ::testing::TestWithParam<NumberCase> {};
 
@@ -73,8 +78,7 @@ TEST_P(GotoText, IsStoredOrFallsBackTo500)
     EXPECT_EQ(state.gotoTarget, GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, GotoText, ::testing::ValuesIn(kGotoTexts),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, GotoText, ::testing::ValuesIn(kGotoTexts), PrintedName());
 
 TEST(FormDelay, ShowsTheStoredTimeAndTakesOnlyDigits)
 {

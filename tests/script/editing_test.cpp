@@ -1,6 +1,7 @@
 // The selection steps, ButEnter, ButDelete and ButNew, seen through the boxes, the buttons, the list and the
 // main window's step and stop controls.
 #include "editorfixture.h"
+#include "tests/support/casenames.h"
 
 #include <QGroupBox>
 #include <QTest>
@@ -41,6 +42,11 @@ struct ProtectionCase {
     bool protectedRow;
 };
 
+void PrintTo(const ProtectionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const ProtectionCase kProtection[] = {
     {"Stop", "STOP", true},          {"TrailingSpace", "STOP ", false}, {"LeadingSpace", " STOP", false},
     {"MixedCase", "Stop", false},    {"LowerCase", "stop", false},      {"Other", "WAIT", false},
@@ -60,8 +66,7 @@ TEST_P(StopProtection, OnlyTheExactWordLocksTheRow)
         EXPECT_TRUE(box(name)->isEnabled()) << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, StopProtection, ::testing::ValuesIn(kProtection),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commands, StopProtection, ::testing::ValuesIn(kProtection), PrintedName());
 
 struct HostCase {
     const char* name;
@@ -69,6 +74,11 @@ struct HostCase {
     bool running;
     bool stepEnabled;
 };
+
+void PrintTo(const HostCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 const HostCase kHostStates[] = {
     {"ProgrammingStopped", true, false, true},
@@ -90,8 +100,7 @@ TEST_P(SelectionHost, ASelectedRowSetsTheStepButtonAndReleasesStop)
     EXPECT_FALSE(host.stopPressed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SelectionHost, ::testing::ValuesIn(kHostStates),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, SelectionHost, ::testing::ValuesIn(kHostStates), PrintedName());
 
 TEST_F(EditorTest, MovingTheSelectionRunsTheLosersStepsFirst)
 {

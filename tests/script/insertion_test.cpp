@@ -1,5 +1,6 @@
 // Rows added from the panel and the command group: their cells, their place, the echo in the boxes.
 #include "editorfixture.h"
+#include "tests/support/casenames.h"
 
 #include <functional>
 
@@ -12,6 +13,11 @@ struct InsertionCase {
     QStringList cells; // command, Par1..Par4, comment
     QStringList echo;  // Edit5, Edit1..Edit4, Edit6
 };
+
+void PrintTo(const InsertionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 void noChange(MainState&) {}
 
@@ -97,8 +103,7 @@ TEST_P(InsertionLayout, GoesBeforeTheStopRowAndEchoesItsValues)
     EXPECT_TRUE(stopProtected());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, InsertionLayout, ::testing::ValuesIn(kInsertions),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, InsertionLayout, ::testing::ValuesIn(kInsertions), PrintedName());
 
 struct PlaceCase {
     const char* name;
@@ -107,6 +112,11 @@ struct PlaceCase {
     QStringList after;
     int selectedAfter;
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 const PlaceCase kPlaces[] = {
     {"ThirdOfFive", {"A", "B", "C", "D", "STOP"}, 2, {"A", "B", "WAIT", "C", "D", "STOP"}, 3},
@@ -136,8 +146,7 @@ TEST_P(InsertionPlace, TakesTheSelectedRowsPlaceAndRenumbers)
     EXPECT_TRUE(host.calls.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, InsertionPlace, ::testing::ValuesIn(kPlaces),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, InsertionPlace, ::testing::ValuesIn(kPlaces), PrintedName());
 
 TEST_F(EditorTest, ButDoAtTheEndOpensALoopThatTheNextRowsFill)
 {

@@ -1,6 +1,7 @@
 // The list's columns and the table as the interpreter and the file writer read it.
 #include "editorfixture.h"
 #include "script/commandreference.h"
+#include "tests/support/casenames.h"
 
 #include <QHeaderView>
 #include <QStyle>
@@ -62,6 +63,11 @@ struct NumberWidthCase {
     int pointSize;
 };
 
+void PrintTo(const NumberWidthCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class NumberColumn : public EditorTest, public ::testing::WithParamInterface<NumberWidthCase> {};
 
 // GOTO and IF targets are row numbers: the column opens with four digits readable and can show six.
@@ -89,7 +95,7 @@ TEST_P(NumberColumn, FitsItsNumbersInTheFont)
 INSTANTIATE_TEST_SUITE_P(Fonts, NumberColumn,
                          ::testing::Values(NumberWidthCase{"Small", 7}, NumberWidthCase{"Designed", 8},
                                            NumberWidthCase{"Large", 14}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         PrintedName());
 
 TEST_F(EditorTest, TheInterpreterReadsEveryCellAsText)
 {
