@@ -1,4 +1,5 @@
-// The help page "Главное окно" describes the window the user has: every menu and item, every status panel.
+// The help pages describe the window the user has: every menu and item, every status panel, what Open refuses,
+// what guards unsaved work.
 #include "tests/app/windowfixture.h"
 
 #include <QFile>
@@ -7,9 +8,9 @@
 
 namespace {
 
-QString windowPage()
+QString helpPage(const char* name)
 {
-    QFile page(QStringLiteral(HELP_PAGES "/window.html"));
+    QFile page(QStringLiteral(HELP_PAGES "/%1").arg(QLatin1String(name)));
     return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
 }
 
@@ -17,7 +18,7 @@ QString windowPage()
 
 TEST_F(WindowTest, HelpNamesEveryMenuAndItem)
 {
-    const QString page = windowPage();
+    const QString page = helpPage("window.html");
     ASSERT_FALSE(page.isEmpty());
     for (QAction* menu : form->menuBar()->actions()) {
         const QString name = withoutMarks(menu->text());
@@ -30,7 +31,21 @@ TEST_F(WindowTest, HelpNamesEveryMenuAndItem)
 
 TEST_F(WindowTest, HelpNamesWhatTheFourthStatusPanelShows)
 {
-    const QString page = windowPage();
+    const QString page = helpPage("window.html");
     for (const char* text : {"«Генератор»", "«Мониторинг»"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text;
+}
+
+// The window refuses a missing file and one without sections, with one of these reasons.
+TEST_F(WindowTest, HelpOnOpeningGivesTheReasonsARefusedFileShows)
+{
+    const QString page = helpPage("fileformat.html");
+    ASSERT_FALSE(page.isEmpty());
+    for (const char* reason : {"«файл не найден»", "«в файле нет ни одного раздела»"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(reason))) << reason;
+}
+
+TEST_F(WindowTest, HelpOnFilesNamesTheUnsavedWorkQuestion)
+{
+    EXPECT_TRUE(helpPage("fileformat.html").contains(QStringLiteral("«Сохранить изменения?»")));
 }
