@@ -106,6 +106,9 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     connect(view, &TraceView::windowChanged, this, [this] {
         if (!view->following() || scrollShown_.hasExpired(kFollowingScrollMs))
             showScrollRange();
+        // A resting pointer points at another time once the window moves under it.
+        if (view->cursorNs())
+            showReadout();
     });
     connect(view, &TraceView::markersChanged, this, &DiagramWindow::showReadout);
     connect(view, &TraceView::cursorMoved, this, &DiagramWindow::showReadout);

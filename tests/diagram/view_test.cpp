@@ -137,6 +137,27 @@ TEST_F(DiagramTest, CursorReadsTheTimeAndEveryLineUnderThePointer)
     EXPECT_FALSE(portlines::known(lines, portlines::kFirstStatus)); // the status was never read
 }
 
+// The pointer rests while the window under it changes (wheel zoom, following): the readout names the time it
+// now points at, not the one it pointed at when it last moved.
+TEST_F(DiagramTest, CursorReadoutFollowsTheWindowUnderAStillPointer)
+{
+    out(DataPort, 0xA5);
+    advanceMs(100);
+    showFrom(0, 1e6);
+    const int x = view->xOfTime(20 * kMs);
+    mouse(QEvent::MouseMove, x, Qt::NoButton, Qt::NoButton);
+    view->panByPixels(-10); // 10 ms later under the same pixel
+    EXPECT_TRUE(window.ReadoutLabel->text().contains(QStringLiteral("Курсор: 30 мс")))
+        << window.ReadoutLabel->text().toStdString();
+    wheel(x, -1);
+    EXPECT_TRUE(window.ReadoutLabel->text().contains(QStringLiteral("Курсор: 30 мс")))
+        << window.ReadoutLabel->text().toStdString();
+    view->setFollowing(true);
+    const QString following = window.ReadoutLabel->text();
+    advanceMs(500);
+    EXPECT_NE(window.ReadoutLabel->text().toStdString(), following.toStdString());
+}
+
 // What the user sees: the D0 trace low before its edge and high after it; a line never read is not drawn.
 TEST_F(DiagramTest, DrawsEachLineAtItsLevelOnEitherSideOfItsEdge)
 {

@@ -1,0 +1,51 @@
+// The help pages describe the window the user has: every menu and item, every status panel, what Open refuses,
+// what guards unsaved work.
+#include "tests/app/windowfixture.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+QString helpPage(const char* name)
+{
+    QFile page(QStringLiteral(HELP_PAGES "/%1").arg(QLatin1String(name)));
+    return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
+}
+
+} // namespace
+
+TEST_F(WindowTest, HelpNamesEveryMenuAndItem)
+{
+    const QString page = helpPage("window.html");
+    ASSERT_FALSE(page.isEmpty());
+    for (QAction* menu : form->menuBar()->actions()) {
+        const QString name = withoutMarks(menu->text());
+        EXPECT_TRUE(page.contains(QStringLiteral("<tr><td>%1</td>").arg(name))) << name.toStdString();
+        for (QAction* item : menu->menu()->actions())
+            if (!item->isSeparator())
+                EXPECT_TRUE(page.contains(withoutMarks(item->text()))) << withoutMarks(item->text()).toStdString();
+    }
+}
+
+TEST_F(WindowTest, HelpNamesWhatTheFourthStatusPanelShows)
+{
+    const QString page = helpPage("window.html");
+    for (const char* text : {"«Генератор»", "«Мониторинг»"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text;
+}
+
+// The window refuses a missing file and one without sections, with one of these reasons.
+TEST_F(WindowTest, HelpOnOpeningGivesTheReasonsARefusedFileShows)
+{
+    const QString page = helpPage("fileformat.html");
+    ASSERT_FALSE(page.isEmpty());
+    for (const char* reason : {"«файл не найден»", "«в файле нет ни одного раздела»"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(reason))) << reason;
+}
+
+TEST_F(WindowTest, HelpOnFilesNamesTheUnsavedWorkQuestion)
+{
+    EXPECT_TRUE(helpPage("fileformat.html").contains(QStringLiteral("«Сохранить изменения?»")));
+}
