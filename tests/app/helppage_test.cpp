@@ -23,9 +23,11 @@ TEST_F(WindowTest, HelpNamesEveryMenuAndItem)
     for (QAction* menu : form->menuBar()->actions()) {
         const QString name = withoutMarks(menu->text());
         EXPECT_TRUE(page.contains(QStringLiteral("<tr><td>%1</td>").arg(name))) << name.toStdString();
-        for (QAction* item : menu->menu()->actions())
-            if (!item->isSeparator())
+        for (QAction* item : menu->menu()->actions()) {
+            if (!item->isSeparator()) {
                 EXPECT_TRUE(page.contains(withoutMarks(item->text()))) << withoutMarks(item->text()).toStdString();
+            }
+        }
     }
 }
 
