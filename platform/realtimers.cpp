@@ -29,9 +29,9 @@ constexpr int64_t kSleepSpinPerSleep = 100;
 
 void armTimerFd(int fd, int64_t atNs)
 {
-    itimerspec spec{};
-    spec.it_value = monotonicTimespec(atNs); // all zero disarms
-    timerfd_settime(fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+    itimerspec wakeAt{};
+    wakeAt.it_value = monotonicTimespec(atNs); // all zero disarms
+    timerfd_settime(fd, TFD_TIMER_ABSTIME, &wakeAt, nullptr);
 }
 
 // Empties a timerfd or an eventfd; how many expirations or wake-ups it counted does not matter.
