@@ -127,20 +127,15 @@ int main(int argc, char** argv)
     platform::RealMultimediaTimers direct(platform::RealMultimediaTimers::Delivery::Direct);
     platform::RealMultimediaTimers relayed(platform::RealMultimediaTimers::Delivery::Relayed);
     QtTimerService qtTimers;
-    bench::ChainRecord sleepOnly("bare clock_nanosleep");
-    bench::ChainRecord sleepSpin("bare sleep + spin (adaptive lead)");
-    bench::ChainRecord service("timer service, one hop");
-    bench::ChainRecord relay("timer service, relay thread");
-    bench::ChainRecord qtimer("QTimer::singleShot precise");
-    platform::WakeLead bareLead;
+    bench::ComparedChains chains;
     std::vector<int64_t> work;
     std::vector<int64_t> otherWork;
     for (long done = 0; done < rowCount; done += kRowsPerTurn) {
         const int rows = static_cast<int>(std::min(kRowsPerTurn, rowCount - done));
-        bench::bareChain(rows, nullptr, sleepOnly);
-        bench::bareChain(rows, &bareLead, sleepSpin);
-        if (!runTurn(direct, *driver, rows, service, work) || !runTurn(relayed, *driver, rows, relay, otherWork) ||
-            !runTurn(qtTimers, *driver, rows, qtimer, otherWork))
+        chains.runBareTurn(rows);
+        if (!runTurn(direct, *driver, rows, chains.service, work) ||
+            !runTurn(relayed, *driver, rows, chains.relay, otherWork) ||
+            !runTurn(qtTimers, *driver, rows, chains.qtimer, otherWork))
             return 1;
     }
 
@@ -148,18 +143,17 @@ int main(int argc, char** argv)
                 "the end of the previous row + timerResolution; %u cores; main thread %s\n",
                 rowCount, kRowsPerTurn, std::thread::hardware_concurrency(), bench::schedulingOfThisThread().c_str());
     std::printf("relay thread: %s\n", qPrintable(relayed.realtimePriority().describe()));
-    bench::printHeader();
-    for (const bench::ChainRecord* chain : {&sleepOnly, &sleepSpin, &service, &relay, &qtimer})
-        bench::printChain(*chain);
+    chains.print();
     const bench::Samples rowWork(std::move(work));
     std::printf("a row's own work on the one-hop service: p50 %.1f us, p99 %.1f us, max %.1f us; lead at the end "
                 "%.1f us\n",
                 bench::us(rowWork.percentile(50)), bench::us(rowWork.percentile(99)), bench::us(rowWork.max()),
                 bench::us(direct.shortWaitLeadNs()));
 
+    const bench::ChainRecord& service = chains.service;
     const bench::Samples s = service.samples();
-    const double againstLimit = bench::p99Ratio(service, sleepSpin);
-    const double againstQTimer = bench::p99Ratio(qtimer, service);
+    const double againstLimit = bench::p99Ratio(service, chains.sleepSpin);
+    const double againstQTimer = bench::p99Ratio(chains.qtimer, service);
     std::printf("aims for the one-hop service:\n");
     std::printf("  p50 <= 30 us: %.1f us, %s\n", bench::us(s.percentile(50)), verdict(s.percentile(50) <= 30000));
     std::printf("  p99 <= 150 us: %.1f us, %s\n", bench::us(s.percentile(99)), verdict(s.percentile(99) <= 150000));

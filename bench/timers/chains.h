@@ -79,6 +79,26 @@ inline double p99Ratio(const ChainRecord& over, const ChainRecord& under)
     return below > 0 ? double(over.samples().percentile(99)) / double(below) : 0.0;
 }
 
+// The five chains every timing benchmark compares, taking turns: the machine's limit (a bare sleep, and the same
+// sleep waking early by a learnt lead and spinning the rest), the service's two deliveries and Qt's own timer.
+struct ComparedChains {
+    ChainRecord sleepOnly{"bare clock_nanosleep"};
+    ChainRecord sleepSpin{"bare sleep + spin (adaptive lead)"};
+    ChainRecord service{"timer service, one hop"};
+    ChainRecord relay{"timer service, relay thread"};
+    ChainRecord qtimer{"QTimer::singleShot precise"};
+    platform::WakeLead bareLead;
+
+    // One turn of both bare chains.
+    void runBareTurn(long links);
+    void print() const
+    {
+        printHeader();
+        for (const ChainRecord* chain : {&sleepOnly, &sleepSpin, &service, &relay, &qtimer})
+            printChain(*chain);
+    }
+};
+
 // How the process is scheduled: under chrt every thread runs real-time.
 inline std::string schedulingOfThisThread()
 {
@@ -115,6 +135,12 @@ inline void bareChain(long links, platform::WakeLead* lead, ChainRecord& record)
         record.lateness.push_back(monotonicNowNs() - deadline);
     }
     record.endTurn();
+}
+
+inline void ComparedChains::runBareTurn(long links)
+{
+    bareChain(links, nullptr, sleepOnly);
+    bareChain(links, &bareLead, sleepSpin);
 }
 
 } // namespace bench

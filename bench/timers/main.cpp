@@ -69,37 +69,31 @@ int main(int argc, char** argv)
         QTimer::singleShot(1, Qt::PreciseTimer, &app, std::move(work));
     };
 
-    bench::ChainRecord sleepOnly("bare clock_nanosleep");
-    bench::ChainRecord sleepSpin("bare sleep + spin (adaptive lead)");
-    bench::ChainRecord service("timer service, one hop");
-    bench::ChainRecord relay("timer service, relay thread");
-    bench::ChainRecord qtimer("QTimer::singleShot precise");
-    platform::WakeLead bareLead;
+    bench::ComparedChains chains;
     std::vector<int64_t> directArming;
     std::vector<int64_t> relayedArming;
     for (long done = 0; done < count; done += kLinksPerTurn) {
         const long links = std::min(kLinksPerTurn, count - done);
-        bench::bareChain(links, nullptr, sleepOnly);
-        bench::bareChain(links, &bareLead, sleepSpin);
-        eventLoopChain(app, links, onService(direct, directArming), service);
-        eventLoopChain(app, links, onService(relayed, relayedArming), relay);
-        eventLoopChain(app, links, onQTimer, qtimer);
+        chains.runBareTurn(links);
+        eventLoopChain(app, links, onService(direct, directArming), chains.service);
+        eventLoopChain(app, links, onService(relayed, relayedArming), chains.relay);
+        eventLoopChain(app, links, onQTimer, chains.qtimer);
     }
 
     std::printf("1 ms one-shot chains, %ld links each, taking turns %ld at a time; %u cores; main thread %s\n",
                 count, kLinksPerTurn, std::thread::hardware_concurrency(), bench::schedulingOfThisThread().c_str());
     std::printf("relay thread: %s\n", qPrintable(relayed.realtimePriority().describe()));
-    bench::printHeader();
-    for (const bench::ChainRecord* chain : {&sleepOnly, &sleepSpin, &service, &relay, &qtimer})
-        bench::printChain(*chain);
+    chains.print();
     std::printf("lead at the end: one hop %.1f us, relay %.1f us, bare sleep + spin %.1f us\n",
-                bench::us(direct.shortWaitLeadNs()), bench::us(relayed.shortWaitLeadNs()), bench::us(bareLead.ns()));
+                bench::us(direct.shortWaitLeadNs()), bench::us(relayed.shortWaitLeadNs()),
+                bench::us(chains.bareLead.ns()));
     const bench::Samples directSet(std::move(directArming));
     const bench::Samples relayedSet(std::move(relayedArming));
     std::printf("setEvent takes: one hop p50 %.1f us p99 %.1f us, relay p50 %.1f us p99 %.1f us\n",
                 bench::us(directSet.percentile(50)), bench::us(directSet.percentile(99)),
                 bench::us(relayedSet.percentile(50)), bench::us(relayedSet.percentile(99)));
     std::printf("p99 ratios: QTimer / one hop %.1fx, one hop / bare sleep + spin %.2fx, relay / one hop %.2fx\n",
-                bench::p99Ratio(qtimer, service), bench::p99Ratio(service, sleepSpin), bench::p99Ratio(relay, service));
+                bench::p99Ratio(chains.qtimer, chains.service), bench::p99Ratio(chains.service, chains.sleepSpin),
+                bench::p99Ratio(chains.relay, chains.service));
     return 0;
 }
