@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: a normal build, then one with AddressSanitizer and UBSan; then fuzzes the parsers.
+# Builds and runs every test twice, a normal build and one with AddressSanitizer and UBSan; checks the Debian
+# package and the real-port backend on an emulated PC; then fuzzes the parsers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh sigrok-cli gtkwave # the VCD readers the tests check exports with
@@ -24,5 +25,4 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 run_suite build-asan -DLPT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DLPT_WERROR=ON
-echo "== fuzzing =="
 bash scripts/fuzz.sh 30
