@@ -21,14 +21,8 @@ skip() {
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-missing=()
-for p in qemu-system-x86 cpio; do installed "$p" || missing+=("$p"); done
-if [ ${#missing[@]} -gt 0 ]; then
-  say "installing ${missing[*]}"
-  { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-      "${missing[@]}"; } >"$work/apt.log" 2>&1 || skip "cannot install ${missing[*]} (see $work/apt.log)"
-fi
+bash "$here/../../scripts/deps.sh" qemu-system-x86 cpio >"$work/apt.log" 2>&1 ||
+  skip "cannot install qemu-system-x86 and cpio (see $work/apt.log)"
 
 # The guest's kernel and busybox, fetched as packages (installing busybox-static would remove busybox).
 kernel_package=$(apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends: linux-image-/ { print $2; exit }')
