@@ -5,6 +5,7 @@
 // the timers are armed: the two parts an edge's error is made of.
 #include "bench/timers/forwardingtimers.h"
 #include "bench/timers/percentiles.h"
+#include "bench/timers/privateport.h"
 #include "exec/session.h"
 #include "platform/realtimers.h"
 #include "port/inpout.h"
@@ -14,10 +15,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -113,26 +112,6 @@ Edge expectedEdge(size_t index, int64_t highMs, int64_t lowMs)
     return index % 2 == 0 ? Edge{50 + k * period, false} : Edge{100 + k * period + highMs, true};
 }
 
-// A private state file for the simulated port, removed at the end.
-class SimFile {
-public:
-    SimFile()
-    {
-        char pattern[] = "/tmp/bench-generator-XXXXXX";
-        if (!mkdtemp(pattern)) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        dir_ = pattern;
-        setenv("KELVO_LPT_PORT", "sim", 1);
-        setenv("KELVO_LPT_SIM_FILE", (dir_ / "sim-port").c_str(), 1);
-    }
-    ~SimFile() { std::filesystem::remove_all(dir_); }
-
-private:
-    std::filesystem::path dir_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,13 +120,10 @@ int main(int argc, char** argv)
     const auto highMs = static_cast<int32_t>(bench::optionValue(argc, argv, "--high-ms", 100));
     const auto lowMs = static_cast<int32_t>(bench::optionValue(argc, argv, "--low-ms", 100));
     QCoreApplication app(argc, argv);
-    SimFile simFile;
-
-    std::unique_ptr<InpoutLibrary> library;
-    if (InpoutLibrary::load(InpoutLibrary::kLibraryName, library) != InpoutLibrary::LoadResult::Loaded) {
-        std::fprintf(stderr, "cannot load the Inpout32 driver library (build the inpout32 target first)\n");
+    QTemporaryDir simDir;
+    const std::unique_ptr<InpoutLibrary> library = bench::loadPrivateSimulatedPort(simDir);
+    if (!library)
         return 1;
-    }
     NoLamps lamps;
     platform::RealMultimediaTimers service;
     WatchedTimers timers(service);

@@ -5,6 +5,7 @@
 #include "bench/scriptrun/probes.h"
 #include "bench/scriptrun/qttimers.h"
 #include "bench/timers/chains.h"
+#include "bench/timers/privateport.h"
 #include "exec/session.h"
 #include "platform/realtimers.h"
 #include "port/inpout.h"
@@ -109,19 +110,10 @@ int main(int argc, char** argv)
     const long rowCount = bench::optionValue(argc, argv, "--rows", 10000);
     QCoreApplication app(argc, argv);
 
-    // The simulated port, on a state file of its own so no other program's port is disturbed.
     QTemporaryDir simDir;
-    if (!simDir.isValid()) {
-        std::fprintf(stderr, "no temporary folder for the simulated port\n");
+    const std::unique_ptr<InpoutLibrary> driver = bench::loadPrivateSimulatedPort(simDir);
+    if (!driver)
         return 1;
-    }
-    qputenv("KELVO_LPT_PORT", "sim");
-    qputenv("KELVO_LPT_SIM_FILE", simDir.filePath("sim-port").toLocal8Bit());
-    std::unique_ptr<InpoutLibrary> driver;
-    if (InpoutLibrary::load(InpoutLibrary::kLibraryName, driver) != InpoutLibrary::LoadResult::Loaded) {
-        std::fprintf(stderr, "cannot load the port driver library %s\n", InpoutLibrary::kLibraryName);
-        return 1;
-    }
 
     bench::useFinestTimerSlack();
     platform::RealMultimediaTimers direct(platform::RealMultimediaTimers::Delivery::Direct);
