@@ -43,8 +43,6 @@ void TMainForm::openScript(const QString& path)
 {
     // Read and checked before anything changes: a file that is no script leaves the window as it was.
     files::OpenedScript script = files::openScriptFile(path);
-    setStatusText(0, kProgrammingModeText);
-    setStatusText(1, kStoppedText);
     setStatusText(2, path);
     enterProgrammingMode();
 

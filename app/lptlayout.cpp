@@ -1,7 +1,6 @@
 // The main window's controls, their places and their names.
 #include "platform/ui/latching.h"
 #include "app/lpt.h"
-#include "app/statustexts.h"
 #include "panel/lamps.h"
 #include "platform/ui/paintbox.h"
 #include "platform/ui/font.h"

@@ -19,13 +19,13 @@ std::array<ScriptColumn, 7> scriptColumns(const QFont& font, int padding)
     const auto fit = [&](const QString& text) { return int(std::ceil(metrics.horizontalAdvance(text))) + padding; };
     const int narrowest = std::max(fit(QStringLiteral("9")), fit(QString::fromUtf16(kCaptions[0])));
     return {{
-        {kCaptions[0], fit(QStringLiteral("9999")), narrowest, fit(QStringLiteral("999999"))},
-        {kCaptions[1], 80, 50, 100},
-        {kCaptions[2], 45, 20, 140},
-        {kCaptions[3], 45, 20, 140},
-        {kCaptions[4], 45, 20, 140},
-        {kCaptions[5], 45, 20, 140},
-        {kCaptions[6], 100, 50, 400},
+        {fit(QStringLiteral("9999")), narrowest, fit(QStringLiteral("999999"))},
+        {80, 50, 100},
+        {45, 20, 140},
+        {45, 20, 140},
+        {45, 20, 140},
+        {45, 20, 140},
+        {100, 50, 400},
     }};
 }
 

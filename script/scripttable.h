@@ -12,7 +12,6 @@
 inline const QString kBlankCell = QStringLiteral(" ");
 
 struct ScriptColumn {
-    const char16_t* caption;
     int width;
     int minWidth;
     int maxWidth;
