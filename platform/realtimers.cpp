@@ -17,8 +17,6 @@ namespace platform {
 
 namespace {
 
-constexpr int64_t kNsPerMs = 1000000;
-
 // What RealtimeKit grants at most by default; above the desktop's own threads, below the kernel's.
 constexpr int kRelayPriority = 20;
 

@@ -21,6 +21,7 @@ inline constexpr TimerCaps kTimerServiceCaps{1, 1000000};
 
 // A moment on the timer service's own clock, in ns; only the distance between two of them means anything.
 using TimerInstant = int64_t;
+inline constexpr int64_t kNsPerMs = 1000000; // delays are in ms
 
 class MultimediaTimers {
 public:

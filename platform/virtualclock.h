@@ -52,8 +52,6 @@ public:
     uint32_t windowTimerInterval(uint32_t id) const;
 
 private:
-    static constexpr int64_t kNsPerMs = 1000000;
-
     struct Pending {
         int64_t dueMs;
         uint64_t sequence;

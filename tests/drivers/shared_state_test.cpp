@@ -4,6 +4,7 @@
 #include "drivers/ofdlock.h"
 #include "drivers/simport.h"
 #include "port/registers.h"
+#include "tests/support/casenames.h"
 
 #include <fcntl.h>
 #include <functional>
@@ -106,7 +107,7 @@ TEST_P(DamagedUnderTheDriver, PortGoesOnAndTellsOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DamagedUnderTheDriver, ::testing::ValuesIn(kDamages),
-                         [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.title); });
+                         PrintedName());
 
 TEST_F(DriverTest, AnAccessThatAnotherUserBlocksGoesOnAfterTheWait)
 {
@@ -242,6 +243,6 @@ INSTANTIATE_TEST_SUITE_P(
                            overwrite(path, 0, headerOf(1, 65608)); // what an older bench would have done
                        },
                        kDamageTold.c_str()}),
-    [](const ::testing::TestParamInfo<RunningDamage>& info) { return std::string(info.param.title); });
+    PrintedName());
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "driverfixture.h"
 #include "drivers/simport.h"
 #include "port/registers.h"
+#include "tests/support/casenames.h"
 
 #include <functional>
 #include <sys/stat.h>
@@ -172,6 +173,6 @@ TEST_P(StateOfAnotherLayout, StartsAfresh)
 INSTANTIATE_TEST_SUITE_P(Drivers, StateOfAnotherLayout,
                          ::testing::Values(LayoutCase {"Former", 1, 65608},
                                            LayoutCase {"Newer", inpout::kSimStateVersion + 1, 80}),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.title); });
+                         PrintedName());
 
 } // namespace

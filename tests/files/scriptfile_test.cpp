@@ -2,6 +2,7 @@
 #include "files/scriptfile.h"
 #include "platform/cp1251.h"
 #include "platform/errors.h"
+#include "tests/support/casenames.h"
 #include "tests/support/unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -474,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
                         ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
                         ASSERT_TRUE(huge.resize(files::kMaxScriptFileBytes + 1));
                     }}),
-    [](const ::testing::TestParamInfo<HostileFile>& info) { return std::string(info.param.title); });
+    PrintedName());
 
 TEST_F(ScriptFileTest, SaveIntoAReadOnlyFolderFails)
 {

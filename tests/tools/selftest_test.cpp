@@ -2,6 +2,7 @@
 // simulated port with lptsim's loopback plug in and out.
 #include "port/registers.h"
 #include "tools/lptrun/selftest.h"
+#include "tests/support/casenames.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "data register read-back: wrong, 0x00 written, 0x80 read (9 of 18 bytes wrong)\n"
                   "FAILED: 5 of 5 wires ok, data register read-back wrong\n",
                   kSelfTestFailed}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PrintedName());
 
 // lptrun --self-test on a simulated port of its own, the plug put in or taken out with lptsim.
 class SelfTestOnTheSimulatedPort : public ::testing::Test {

@@ -11,7 +11,6 @@
 #include "tools/lptrun/selftest.h"
 #include "tools/lptrun/tracingdriver.h"
 #include "tools/lptrun/vcdoutput.h"
-#include "platform/monotonicclock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -63,7 +62,7 @@ int runVirtual(files::OpenedScript& script, const RunnerOptions& options)
     TracingDriver tracing(memoryPort, nowMs, stdout);
     PortDriver& driver = options.trace ? static_cast<PortDriver&>(tracing) : memoryPort;
     VcdOutput vcd;
-    if (!vcd.open(options.vcdFile, [&clock] { return clock.nowMs() * 1'000'000; }))
+    if (!vcd.open(options.vcdFile, [&clock] { return clock.now(); }))
         return kCannotStart;
 
     ScriptRunner runner(script, driver, clock, clock, clock);
@@ -126,7 +125,7 @@ int runReal(files::OpenedScript& script, const RunnerOptions& options)
     TracingDriver tracing(*library, [&sinceStart] { return sinceStart.elapsed(); }, stdout);
     PortDriver& driver = options.trace ? static_cast<PortDriver&>(tracing) : *library;
     VcdOutput vcd;
-    if (!vcd.open(options.vcdFile, platform::monotonicNs))
+    if (!vcd.open(options.vcdFile, [&timers] { return timers.now(); }))
         return kCannotStart;
     ScriptRunner runner(script, driver, timers, windowTimers, sleeper);
     if (PortObserver* file = vcd.observer())

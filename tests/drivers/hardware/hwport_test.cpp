@@ -2,6 +2,7 @@
 // opened and claimed, and the reason and fix of each refusal. The kernel's files are a folder of the test.
 #include "drivers/hwport.h"
 #include "fakeieee1284.h"
+#include "tests/support/casenames.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase {"Bits4And6And7AreDropped", 0xD5, 0x05, false},
                       ControlCase {"Bit5TurnsTheDataLinesRound", 0x2C, 0x0C, true},
                       ControlCase {"EveryBit", 0xFF, 0x0F, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PrintedName());
 
 TEST_F(HardwarePortTest, DataDirectionChangesBeforeTheLinesAndOnlyWhenBit5Changes)
 {
@@ -218,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(HardwarePortTest, StatusRegister,
                          ::testing::Values(StatusCase {"AllLow", 0x00}, StatusCase {"Unconnected", 0x78},
                                            StatusCase {"BusyBitOnly", 0x80}, StatusCase {"AllHigh", 0xFF},
                                            StatusCase {"LowBitsKept", 0x87}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         PrintedName());
 
 TEST_F(HardwarePortTest, OtherAddressesReadAsAnEmptyBusAndReachNothing)
 {
@@ -339,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase {"NoRegisterAccess",
                      [](Refusals& t) { t.addPort("parport0").capabilities = CAP1284_COMPAT | CAP1284_NIBBLE; }, "",
                      "parallel port parport0 offers no register access", "use a built-in or PCI/PCIe port"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PrintedName());
 
 // Runs work as a user without privileges: in a child that drops root's when the test runs as root.
 std::string asPlainUser(const std::function<std::string()>& work)
