@@ -1,7 +1,7 @@
 #pragma once
 // The main window: owns all run-time state, builds the controls and wires their events to the handlers.
 #include "app/helpviewer.h"
-#include "platform/monotonicclock.h"
+#include "platform/clockwait.h"
 #include "platform/processes.h"
 #include "platform/timers.h"
 #include "port/inpout.h"
@@ -50,7 +50,7 @@ struct MainFormPlatform {
     std::function<InpoutLibrary::LoadResult(std::unique_ptr<PortDriver>&)> loadDriver;
     QString executablePath;
     // Time stamps of the timing diagram's recording, in nanoseconds.
-    std::function<int64_t()> nowNs = platform::monotonicNs;
+    std::function<int64_t()> nowNs = platform::monotonicNowNs;
 };
 
 class TMainForm : public QMainWindow, public SessionHost, public EditorHost {

@@ -2,6 +2,7 @@
 
 #include "port/portlines.h"
 
+#include <algorithm>
 #include <bit>
 
 PortRecorder::PortRecorder(Clock nowNs, size_t capacity)

@@ -7,7 +7,6 @@
 #include "diagram/timeformat.h"
 #include "diagram/traceview.h"
 #include "files/vcdwriter.h"
-#include "platform/monotonicclock.h"
 #include "platform/realtimers.h"
 #include "port/portrecorder.h"
 #include "port/registers.h"
@@ -124,7 +123,7 @@ public:
 
 void liveFollowCost(long seconds)
 {
-    PortRecorder recording(platform::monotonicNs);
+    PortRecorder recording(bench::monotonicNowNs);
     platform::RealMultimediaTimers timers;
     int64_t ms = 0;
     const uint32_t script = timers.setEvent(1, 0, [&] { scriptMillisecond(recording, ms++); }, platform::TimerKind::Periodic);
@@ -215,10 +214,10 @@ void soakMemory()
 
 void recordingOverhead()
 {
-    PortRecorder recording(platform::monotonicNs);
+    PortRecorder recording(bench::monotonicNowNs);
     std::FILE* null = std::fopen("/dev/null", "wb");
     files::VcdWriter vcd([null](const char* data, size_t size) { return std::fwrite(data, 1, size, null) == size; },
-                         platform::monotonicNs(), platform::monotonicNs);
+                         bench::monotonicNowNs(), bench::monotonicNowNs);
     struct Nothing final : PortObserver {
         void portAccessed(uint16_t, uint8_t, bool) override {}
     } nothing;
@@ -246,7 +245,7 @@ void recordingOverhead()
                         (long long)samples.percentile(99), (long long)samples.percentile(99.9));
         }
     }
-    vcd.finish(platform::monotonicNs());
+    vcd.finish(bench::monotonicNowNs());
     std::fclose(null);
 }
 

@@ -20,7 +20,8 @@
 
 namespace {
 
-constexpr int64_t kNsPerMs = 1000000;
+using platform::kNsPerMs;
+
 constexpr size_t kDriftPeriods = 10;
 
 struct DataWrite {

@@ -25,7 +25,8 @@
 
 namespace {
 
-constexpr int64_t kNsPerMs = 1000000;
+using platform::kNsPerMs;
+
 constexpr long kRowsPerTurn = 500;
 
 class NoLamps final : public LampSink {

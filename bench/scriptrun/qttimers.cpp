@@ -21,7 +21,7 @@ uint32_t QtTimerService::setEventFrom(platform::TimerInstant from, uint32_t dela
 {
     if (delayMs < platform::kTimerServiceCaps.periodMin || delayMs > platform::kTimerServiceCaps.periodMax)
         return 0;
-    constexpr int64_t kNsPerMs = 1000000;
+    using platform::kNsPerMs;
     const int64_t remainingNs = from + int64_t(delayMs) * kNsPerMs - now();
     const auto firstMs = static_cast<int>(std::max<int64_t>(0, (remainingNs + kNsPerMs - 1) / kNsPerMs));
     const uint32_t id = nextId_++;
