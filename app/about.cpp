@@ -71,7 +71,11 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent)
     BitBtn1->setGeometry(24, 120, 57, 25);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    buildTextGroup();
+}
 
+void TFormAbout::buildTextGroup()
+{
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(112, 0, 241, 145);

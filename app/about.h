@@ -32,4 +32,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // The product's name, what it does, and the two links.
+    void buildTextGroup();
 };

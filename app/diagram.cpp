@@ -1,8 +1,6 @@
 // "Вид" -> "Временная диаграмма": the recording, attached to the session for as long as the window lives.
 #include "app/diagram.h"
 
-#include "app/lpt.h"
-
 TimingDiagram::TimingDiagram(Session& session, PortDriver& port, platform::MultimediaTimers& timers,
                              PortRecorder::Clock nowNs, QWidget* owner)
     : session_(session), recording_(std::move(nowNs)), sampler_(port, timers, recording_), owner_(owner)
@@ -24,9 +22,4 @@ void TimingDiagram::show()
     window_->show();
     window_->raise();
     window_->activateWindow();
-}
-
-void TMainForm::Diagram1Click()
-{
-    diagram_->show();
 }

@@ -1,6 +1,6 @@
-// The ten dialogs and the buttons that open them.
+// The ten dialogs.
 #include "app/about.h"
-#include "app/lpt.h"
+#include "app/controls.h"
 #include "panel/control.h"
 #include "panel/gen.h"
 #include "panel/onlysetdata.h"
@@ -11,66 +11,18 @@
 #include "script/goto.h"
 #include "script/loop.h"
 
-void TMainForm::createForms()
-{
-    FormStatus = new TFormStatus(state, this);
-    FormGenConf = new TFormGenConf(state, this);
-    FormSetControl = new TFormSetControl(state, this);
-    FormDelay = new TFormDelay(state, this);
-    FormGoto = new TFormGoto(state, this);
-    FormOnlySetData = new TFormOnlySetData(state, this);
-    FormSetData = new TFormSetData(state, this);
-    FormCompare = new TFormCompare(state, this);
-    FormAbout = new TFormAbout(this);
-    FormLoop = new TFormLoop(state, this);
-}
+#include <QMainWindow>
 
-void TMainForm::SpeedSetConfigClick()
+void MainWindowControls::createForms(QMainWindow* window, MainState& state)
 {
-    FormOnlySetData->exec();
-}
-
-void TMainForm::SpeedSendConfigClick()
-{
-    FormSetData->exec();
-}
-
-void TMainForm::SpeedControlConfClick()
-{
-    FormSetControl->exec();
-}
-
-void TMainForm::SpeedGenConfClick()
-{
-    FormGenConf->exec();
-}
-
-void TMainForm::SpeedMonitConfClick()
-{
-    FormStatus->exec();
-}
-
-void TMainForm::SpeedButton2Click()
-{
-    FormDelay->exec();
-}
-
-void TMainForm::ButGotoConfClick()
-{
-    FormGoto->exec();
-}
-
-void TMainForm::ButIfConfClick()
-{
-    FormCompare->exec();
-}
-
-void TMainForm::ButConfigLoopClick()
-{
-    FormLoop->exec();
-}
-
-void TMainForm::About1Click()
-{
-    FormAbout->exec();
+    FormStatus = new TFormStatus(state, window);
+    FormGenConf = new TFormGenConf(state, window);
+    FormSetControl = new TFormSetControl(state, window);
+    FormDelay = new TFormDelay(state, window);
+    FormGoto = new TFormGoto(state, window);
+    FormOnlySetData = new TFormOnlySetData(state, window);
+    FormSetData = new TFormSetData(state, window);
+    FormCompare = new TFormCompare(state, window);
+    FormAbout = new TFormAbout(window);
+    FormLoop = new TFormLoop(state, window);
 }

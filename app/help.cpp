@@ -1,13 +1,25 @@
 // The help viewer: started on the help file beside the program, closed with the program.
-#include "app/lpt.h"
+#include "app/helpviewer.h"
 
 #include "platform/messageboxes.h"
 
-void TMainForm::Content1Click()
+#include <QFileInfo>
+
+void placeHelpFile(HelpViewerState& helpViewer, const QString& executablePath)
 {
-    const QString viewer = platform_.processes.windowsDirectory() + QStringLiteral("/xchm");
+    // The executable's folder with one trailing separator, also for the root folder.
+    QString directory = QFileInfo(executablePath).absolutePath();
+    if (!directory.endsWith(u'/'))
+        directory += u'/';
+    helpViewer.exeDirectory = directory.toStdString();
+    helpViewer.commandLine = " " + helpViewer.exeDirectory + "help.chm";
+}
+
+void startHelpViewer(HelpViewerState& helpViewer, platform::Processes& processes)
+{
+    const QString viewer = processes.windowsDirectory() + QStringLiteral("/xchm");
     platform::ProcessInformation started;
-    if (!platform_.processes.createProcess(viewer, QString::fromStdString(helpViewer.commandLine), started)) {
+    if (!processes.createProcess(viewer, QString::fromStdString(helpViewer.commandLine), started)) {
         platform::messageBoxes().show(QStringLiteral("Справка доступна, при запуске программы по ОС, начиная с Win98"),
                                       platform::applicationTitle(), platform::MessageIcon::Information);
         return;
@@ -16,17 +28,17 @@ void TMainForm::Content1Click()
     helpViewer.exitCode = platform::STILL_ACTIVE;
 }
 
-void TMainForm::closeHelpViewer()
+void closeHelpViewer(HelpViewerState& helpViewer, platform::Processes& processes)
 {
     if (helpViewer.process.processId == 0)
         return;
     // Only a viewer known to be ours and still running is ended: a stale id must never hit another process.
     uint32_t exitCode = 0;
-    if (!platform_.processes.getExitCodeProcess(helpViewer.process.processId, exitCode))
+    if (!processes.getExitCodeProcess(helpViewer.process.processId, exitCode))
         return;
     helpViewer.exitCode = exitCode;
     if (helpViewer.exitCode == platform::STILL_ACTIVE) {
-        platform_.processes.terminateProcess(helpViewer.process.processId, 0);
+        processes.terminateProcess(helpViewer.process.processId, 0);
         helpViewer.process = platform::ProcessInformation{};
     }
 }

@@ -2,6 +2,8 @@
 // What the window knows of its help viewer: where the help file is, and the viewer it started last.
 #include "platform/processes.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <string>
 
@@ -11,3 +13,10 @@ struct HelpViewerState {
     platform::ProcessInformation process; // processId 0: none started, or it was ended
     uint32_t exitCode = 0;
 };
+
+// The help file beside the program at executablePath.
+void placeHelpFile(HelpViewerState& helpViewer, const QString& executablePath);
+// Starts the viewer on the help file; a platform without it is told.
+void startHelpViewer(HelpViewerState& helpViewer, platform::Processes& processes);
+// Ends the viewer started last, if it still runs.
+void closeHelpViewer(HelpViewerState& helpViewer, platform::Processes& processes);

@@ -1,23 +1,28 @@
-// Construction and destruction of the main window, and the handlers of the port panel.
+// Construction and destruction of the main window, and the handlers, each handing its event on.
 #include "app/lpt.h"
-#include "app/statustexts.h"
 
+#include "app/about.h"
 #include "app/diagram.h"
-#include "panel/lamppictures.h"
+#include "app/events.h"
+#include "app/portpanel.h"
+#include "app/scriptdocument.h"
+#include "app/statustexts.h"
+#include "panel/control.h"
+#include "panel/gen.h"
 #include "panel/lamps.h"
-#include "platform/ui/paintbox.h"
-#include "resources/resources.h"
-#include "script/scripteditor.h"
+#include "panel/onlysetdata.h"
+#include "panel/setdata.h"
+#include "panel/status.h"
 #include "platform/messageboxes.h"
 #include "platform/ui/application.h"
+#include "resources/resources.h"
+#include "script/compare.h"
+#include "script/delay.h"
+#include "script/goto.h"
+#include "script/loop.h"
+#include "script/scripteditor.h"
 
-#include <QAction>
-#include <QFileInfo>
-#include <QGroupBox>
-#include <QToolBar>
-#include <QLabel>
-#include <QMenu>
-#include <QToolButton>
+#include <QCloseEvent>
 
 namespace {
 
@@ -28,218 +33,101 @@ QString driverFailureText(InpoutLibrary::LoadResult result)
                : QStringLiteral("Cannot load input32.dll. This program will be terminated.");
 }
 
-// The executable's folder with one trailing separator, also for the root folder.
-std::string directoryOf(const QString& executablePath)
+// The port driver, or none once the failure is shown and the program told to end.
+std::unique_ptr<PortDriver> loadPortDriver(const MainFormPlatform& platform)
 {
-    QString directory = QFileInfo(executablePath).absolutePath();
-    if (!directory.endsWith(u'/'))
-        directory += u'/';
-    return directory.toStdString();
+    std::unique_ptr<PortDriver> driver;
+    const auto loaded = platform.loadDriver(driver);
+    if (loaded == InpoutLibrary::LoadResult::Loaded)
+        return driver;
+    platform::messageBoxes().show(driverFailureText(loaded), platform::applicationTitle(), platform::MessageIcon::None);
+    platform::Application::terminate();
+    return nullptr;
 }
 
 } // namespace
 
-TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent) : QMainWindow(parent), platform_(std::move(platform))
+TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent)
+    : QMainWindow(parent), platform_(std::move(platform)), runControls_(*this, *this)
 {
     initResources();
-    buildWindow();
-
-    const auto loaded = platform_.loadDriver(driver_);
-    if (loaded != InpoutLibrary::LoadResult::Loaded) {
-        driver_.reset();
-        platform::messageBoxes().show(driverFailureText(loaded), platform::applicationTitle(),
-                                      platform::MessageIcon::None);
-        platform::Application::terminate();
+    setupControls(this, state, runControls_);
+    driver_ = loadPortDriver(platform_);
+    if (!driver_)
         return;
-    }
 
     session_ = std::make_unique<Session>(
         *driver_, SessionTimers{platform_.timers, platform_.windowTimers, platform_.sleeper}, GroupBox1->table(),
-        *lamps, state, *this);
+        *lamps, state, runControls_);
+    runControls_.attach(*session_);
     diagram_ = std::make_unique<TimingDiagram>(*session_, *driver_, platform_.timers, platform_.nowNs, this);
+    portPanel_ = std::make_unique<PortPanel>(*this, state, *session_, runControls_);
+    placeHelpFile(helpViewer, platform_.executablePath);
 
-    helpViewer.exeDirectory = directoryOf(platform_.executablePath);
-    helpViewer.commandLine = " " + helpViewer.exeDirectory + "help.chm";
-
-    lamps->drawFirstPictures();
-    drawModeLamps(false);
-
-    port().resetPort();
-    generator().setRunningListener([this] { showActivity(); });
-    monitor().setRunningListener([this] { showActivity(); });
-    state.genValue = 1;
-    state.genToggleMask = 1;
-    lamps->showControlLamps(state.controlValue);
-    state.loadedSectionCount = 0;
-
-    setStatusText(0, kManualModeText);
-    setStatusText(1, kStoppedText);
+    portPanel_->startUp();
+    runControls_.showStart();
     setStatusText(2, QStringLiteral("Создать"));
-    wireEvents();
-    addShortcuts();
-    trackChanges();
-    createForms();
+    wireEvents(*this);
+    addShortcuts(*this);
+    document_ = std::make_unique<ScriptDocument>(*this, *this, state, runControls_);
+    createForms(this, state);
 }
 
 TMainForm::~TMainForm()
 {
-    closeHelpViewer();
-    // The status bar goes with the window: stopping what runs need not show on it.
-    if (session_) {
-        generator().setRunningListener(nullptr);
-        monitor().setRunningListener(nullptr);
-    }
+    closeHelpViewer(helpViewer, platform_.processes);
+    document_.reset();
+    portPanel_.reset();
     diagram_.reset();
     session_.reset();
     driver_.reset();
 }
 
-bool TMainForm::programmingMode() const
+void TMainForm::closeEvent(QCloseEvent* event)
 {
-    return ButTrigger->isChecked();
-}
-
-bool TMainForm::runPressed() const
-{
-    return ButRun->isChecked();
-}
-
-void TMainForm::setStopPressed(bool pressed)
-{
-    ButStop->setChecked(pressed);
-}
-
-bool TMainForm::stopPressed() const
-{
-    return ButStop->isChecked();
-}
-
-void TMainForm::showRowError(const QString& text)
-{
-    GroupBox1->setCommentBoxText(text);
-}
-
-void TMainForm::setStepEnabled(bool enabled)
-{
-    ButStep->setEnabled(enabled);
-    Step1->setEnabled(enabled);
-}
-
-void TMainForm::drawModeLamps(bool programming)
-{
-    const qreal ratio = devicePixelRatioF();
-    PaintBox13->image = lampPicture(programming ? RedLit : RedDark, ratio);
-    PaintBox19->image = lampPicture(programming ? RedDark : RedLit, ratio);
-    PaintBox13->repaint();
-    PaintBox19->repaint();
-}
-
-void TMainForm::ButSetDataClick()
-{
-    if (programmingMode()) {
-        GroupBox1->insertSetDataRow();
-        return;
-    }
-    if (SpeedGen->isChecked()) {
-        generator().stopGenerator();
-        SpeedGen->setChecked(false);
-    }
-    port().writeData(state.dataValue);
-}
-
-void TMainForm::SpeedSendDataClick()
-{
-    if (programmingMode()) {
-        GroupBox1->insertSendDataRow();
-        return;
-    }
-    if (SpeedGen->isChecked()) {
-        generator().stopGenerator();
-        SpeedGen->setChecked(false);
-    }
-    port().sendData(state.dataValue);
-}
-
-void TMainForm::SpeedSetControlClick()
-{
-    if (programmingMode()) {
-        GroupBox1->insertSetCntrlRow();
-        return;
-    }
-    port().writeControl(state.controlValue);
-}
-
-void TMainForm::SpeedStatusClick()
-{
-    if (programmingMode()) {
-        GroupBox1->insertGetStatRow();
-        return;
-    }
-    port().readStatus();
-}
-
-void TMainForm::SpeedGenClick()
-{
-    if (programmingMode()) {
-        GroupBox1->insertTriggerRow();
-        SpeedGen->setChecked(false);
-        return;
-    }
-    if (SpeedGen->isChecked())
-        generator().startGenerator();
+    if (document_)
+        document_->close(event);
     else
-        generator().stopGenerator();
+        event->accept();
 }
 
-void TMainForm::SpeedMonitoringClick()
-{
-    if (programmingMode()) {
-        GroupBox1->insertMonitorRow();
-        SpeedMonitoring->setChecked(false);
-        return;
-    }
-    if (SpeedMonitoring->isChecked())
-        monitor().startMonitor();
-    else
-        monitor().stopMonitor();
-}
-
-bool TMainForm::scriptRunning() const
-{
-    return ButRun->isChecked() && ButTrigger->isChecked();
-}
-
-void TMainForm::releaseGeneratorButton()
-{
-    SpeedGen->setChecked(false);
-}
-
-void TMainForm::releaseMonitoringButton()
-{
-    SpeedMonitoring->setChecked(false);
-}
-
-void TMainForm::ButStopClick()
-{
-    session_->endRun();
-}
-
-void TMainForm::runEnded()
-{
-    ButRun->setChecked(false);
-    ButStop->setChecked(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{GroupData, GroupControl, GroupStatus, GroupMisc, Panel7, ToolBar1,
-                                                      ToolBar2, GroupBox1, PanelButton})
-        w->setEnabled(true);
-    for (QAction* item : {New1, Open1, Save1, Program1, Hand1})
-        item->setEnabled(true);
-    setStatusText(1, kStoppedText);
-}
-
-void TMainForm::Exit1Click()
-{
-    if (!settleUnsavedWork())
-        return;
-    closeSettled_ = true;
-    platform::Application::terminate();
-}
+void TMainForm::Exit1Click() { document_->exit(); }
+void TMainForm::ButTriggerClick() { runControls_.enterProgrammingMode(); }
+void TMainForm::ButHandClick() { runControls_.enterManualMode(); }
+void TMainForm::Program1Click() { runControls_.enterProgrammingMode(); }
+void TMainForm::Hand1Click() { runControls_.enterManualMode(); }
+void TMainForm::ButSetDataClick() { portPanel_->setData(); }
+void TMainForm::SpeedSendDataClick() { portPanel_->sendData(); }
+void TMainForm::SpeedSetControlClick() { portPanel_->setControl(); }
+void TMainForm::SpeedStatusClick() { portPanel_->readStatus(); }
+void TMainForm::SpeedGenClick() { portPanel_->toggleGenerator(); }
+void TMainForm::SpeedMonitoringClick() { portPanel_->toggleMonitoring(); }
+void TMainForm::ButStopClick() { runControls_.stop(); }
+void TMainForm::ButRunClick() { runControls_.run(); }
+void TMainForm::ButStepClick() { runControls_.step(); }
+void TMainForm::ButNewClick() { document_->newScript(); }
+void TMainForm::ButDelayClick() { GroupBox1->ButDelayClick(); }
+void TMainForm::ButGotoClick() { GroupBox1->ButGotoClick(); }
+void TMainForm::ButIfClick() { GroupBox1->ButIfClick(); }
+void TMainForm::ButDoClick() { GroupBox1->ButDoClick(); }
+void TMainForm::SpeedSetConfigClick() { FormOnlySetData->exec(); }
+void TMainForm::SpeedSendConfigClick() { FormSetData->exec(); }
+void TMainForm::SpeedControlConfClick() { FormSetControl->exec(); }
+void TMainForm::SpeedGenConfClick() { FormGenConf->exec(); }
+void TMainForm::SpeedMonitConfClick() { FormStatus->exec(); }
+void TMainForm::SpeedButton2Click() { FormDelay->exec(); }
+void TMainForm::ButGotoConfClick() { FormGoto->exec(); }
+void TMainForm::ButIfConfClick() { FormCompare->exec(); }
+void TMainForm::ButConfigLoopClick() { FormLoop->exec(); }
+void TMainForm::Content1Click() { startHelpViewer(helpViewer, platform_.processes); }
+void TMainForm::About1Click() { FormAbout->exec(); }
+void TMainForm::Diagram1Click() { diagram_->show(); }
+void TMainForm::ButOpenClick() { document_->open(); }
+void TMainForm::ButSaveClick() { document_->save(); }
+void TMainForm::ButPictureClick() { document_->choosePicture(); }
+void TMainForm::SpeedButton1Click() { document_->clearPicture(); }
+void TMainForm::enterProgrammingMode() { runControls_.enterProgrammingMode(); }
+void TMainForm::enterManualMode() { runControls_.enterManualMode(); }
+void TMainForm::openScript(const QString& path) { document_->openScript(path); }
+void TMainForm::loadPicture(const QString& path) { document_->loadPicture(path); }
+void TMainForm::showPicture(const QString& path) { document_->showPicture(path); }

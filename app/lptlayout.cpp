@@ -1,6 +1,6 @@
 // The main window's controls, their places and their names.
 #include "platform/ui/latching.h"
-#include "app/lpt.h"
+#include "app/controls.h"
 #include "panel/lamps.h"
 #include "platform/ui/paintbox.h"
 #include "platform/ui/font.h"
@@ -9,6 +9,7 @@
 #include "script/scripteditor.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -44,63 +45,81 @@ const QString kConfigure = QStringLiteral("Настроить");
 
 } // namespace
 
-void TMainForm::buildWindow()
-{
-    setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Kelvo LPT"));
-    setFont(platform::designedFont());
-    setWindowIcon(iconFor(QStringLiteral("kelvo-lpt")));
-    resize(691, 480);
-    setMinimumHeight(480);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+MainWindowControls::MainWindowControls() = default;
+MainWindowControls::~MainWindowControls() = default;
 
-    buildMenu();
-    auto* central = new QWidget(this);
+void MainWindowControls::setupControls(QMainWindow* window, MainState& state, EditorHost& editorHost)
+{
+    window->setObjectName(QStringLiteral("MainForm"));
+    window->setWindowTitle(QStringLiteral("Kelvo LPT"));
+    window->setFont(platform::designedFont());
+    window->setWindowIcon(iconFor(QStringLiteral("kelvo-lpt")));
+    window->resize(691, 480);
+    window->setMinimumHeight(480);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+
+    buildMenu(window);
+    auto* central = new QWidget(window);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(buildToolStrip());
+    column->addWidget(buildToolStrip(window));
 
     Splitter1 = new QSplitter(Qt::Horizontal, central);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(5);
     Splitter1->setOpaqueResize(true);
     Splitter1->setChildrenCollapsible(false);
-    Splitter1->addWidget(buildScriptGroup());
-    Splitter1->addWidget(buildPanelColumn());
+    GroupBox1 = new ScriptEditor(state, editorHost, window);
+    Panel7 = GroupBox1->Panel7;
+    PaintBox13 = GroupBox1->PaintBox13;
+    Splitter1->addWidget(GroupBox1);
+    Splitter1->addWidget(buildPanelColumn(window, state));
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
     column->addWidget(Splitter1, 1);
-    setCentralWidget(central);
-    buildStatusBar();
+    window->setCentralWidget(central);
+    buildStatusBar(window);
 }
 
-void TMainForm::buildMenu()
+void MainWindowControls::buildMenu(QMainWindow* window)
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
-    New1 = makeAction(QStringLiteral("New1"), QStringLiteral("&Создать"), this, QStringLiteral("ButNew"));
-    Open1 = makeAction(QStringLiteral("Open1"), QStringLiteral("&Открыть"), this, QStringLiteral("ButOpen"));
-    Save1 = makeAction(QStringLiteral("Save1"), QStringLiteral("Со&хранить"), this, QStringLiteral("ButSave"));
-    Exit1 = makeAction(QStringLiteral("Exit1"), QStringLiteral("В&ыход"), this, QStringLiteral("Exit1"));
+    QMenu* file = window->menuBar()->addMenu(QStringLiteral("&Файл"));
+    New1 = makeAction(QStringLiteral("New1"), QStringLiteral("&Создать"), window, QStringLiteral("ButNew"));
+    Open1 = makeAction(QStringLiteral("Open1"), QStringLiteral("&Открыть"), window, QStringLiteral("ButOpen"));
+    Save1 = makeAction(QStringLiteral("Save1"), QStringLiteral("Со&хранить"), window, QStringLiteral("ButSave"));
+    Exit1 = makeAction(QStringLiteral("Exit1"), QStringLiteral("В&ыход"), window, QStringLiteral("Exit1"));
     file->addActions({New1, Open1, Save1});
     file->addSeparator();
     file->addAction(Exit1);
 
-    QMenu* mode = menuBar()->addMenu(QStringLiteral("&Режим"));
-    Program1 = makeAction(QStringLiteral("Program1"), QStringLiteral("&Программирования"), this,
+    QMenu* mode = window->menuBar()->addMenu(QStringLiteral("&Режим"));
+    Program1 = makeAction(QStringLiteral("Program1"), QStringLiteral("&Программирования"), window,
                           QStringLiteral("ButTrigger"));
-    Hand1 = makeAction(QStringLiteral("Hand1"), QStringLiteral("&Ручной"), this, QStringLiteral("ButHand"));
+    Hand1 = makeAction(QStringLiteral("Hand1"), QStringLiteral("&Ручной"), window, QStringLiteral("ButHand"));
     for (QAction* item : {Program1, Hand1})
         item->setCheckable(true);
     Hand1->setChecked(true);
     mode->addActions({Program1, Hand1});
+    buildRunMenu(window);
 
-    Run1 = menuBar()->addMenu(QStringLiteral("&Действия"));
+    Diagram1 = makeAction(QStringLiteral("Diagram1"), QStringLiteral("&Временная диаграмма"), window);
+    window->menuBar()->addMenu(QStringLiteral("&Вид"))->addAction(Diagram1);
+
+    QMenu* help = window->menuBar()->addMenu(QStringLiteral("&?"));
+    Content1 = makeAction(QStringLiteral("Content1"), QStringLiteral("&Справка"), window, QStringLiteral("Content1"));
+    About1 = makeAction(QStringLiteral("About1"), QStringLiteral("&О программе"), window, QStringLiteral("About1"));
+    help->addActions({Content1, About1});
+}
+
+void MainWindowControls::buildRunMenu(QMainWindow* window)
+{
+    Run1 = window->menuBar()->addMenu(QStringLiteral("&Действия"));
     Run1->setObjectName(QStringLiteral("Run1"));
-    Run2 = makeAction(QStringLiteral("Run2"), QStringLiteral("&Пуск"), this, QStringLiteral("ButRun"));
-    Stop1 = makeAction(QStringLiteral("Stop1"), QStringLiteral("&Стоп"), this, QStringLiteral("ButStop"));
-    Step1 = makeAction(QStringLiteral("Step1"), QStringLiteral("&Выполнить шаг"), this, QStringLiteral("ButStep"));
+    Run2 = makeAction(QStringLiteral("Run2"), QStringLiteral("&Пуск"), window, QStringLiteral("ButRun"));
+    Stop1 = makeAction(QStringLiteral("Stop1"), QStringLiteral("&Стоп"), window, QStringLiteral("ButStop"));
+    Step1 = makeAction(QStringLiteral("Step1"), QStringLiteral("&Выполнить шаг"), window, QStringLiteral("ButStep"));
     Run2->setCheckable(true);
     Stop1->setCheckable(true);
     Run1->addActions({Run2, Stop1});
@@ -109,40 +128,34 @@ void TMainForm::buildMenu()
     Run1->setEnabled(false);
     for (QAction* item : {Run2, Stop1, Step1})
         item->setEnabled(false);
-
-    Diagram1 = makeAction(QStringLiteral("Diagram1"), QStringLiteral("&Временная диаграмма"), this);
-    menuBar()->addMenu(QStringLiteral("&Вид"))->addAction(Diagram1);
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&?"));
-    Content1 = makeAction(QStringLiteral("Content1"), QStringLiteral("&Справка"), this, QStringLiteral("Content1"));
-    About1 = makeAction(QStringLiteral("About1"), QStringLiteral("&О программе"), this, QStringLiteral("About1"));
-    help->addActions({Content1, About1});
 }
 
-QWidget* TMainForm::buildToolStrip()
+QToolBar* MainWindowControls::addBand(const QString& name)
 {
-    CoolBar1 = makePanel(QStringLiteral("CoolBar1"), this, QFrame::Raised);
+    auto* band = new QToolBar(CoolBar1);
+    band->setObjectName(name);
+    band->setMovable(false);
+    band->setFloatable(false);
+    band->setIconSize(QSize(16, 16));
+    CoolBar1->layout()->addWidget(band);
+    return band;
+}
+
+QWidget* MainWindowControls::buildToolStrip(QMainWindow* window)
+{
+    CoolBar1 = makePanel(QStringLiteral("CoolBar1"), window, QFrame::Raised);
     CoolBar1->setFixedHeight(28);
     auto* bands = new QHBoxLayout(CoolBar1);
     bands->setContentsMargins(2, 0, 2, 0);
     bands->setSpacing(6);
-    auto makeBand = [this, bands](const QString& name) {
-        auto* band = new QToolBar(CoolBar1);
-        band->setObjectName(name);
-        band->setMovable(false);
-        band->setFloatable(false);
-        band->setIconSize(QSize(16, 16));
-        bands->addWidget(band);
-        return band;
-    };
-    ToolBar1 = makeBand(QStringLiteral("ToolBar1"));
+    ToolBar1 = addBand(QStringLiteral("ToolBar1"));
     ButNew = makeButton(QStringLiteral("ButNew"), QStringLiteral("Создать"), ToolBar1);
     ButOpen = makeButton(QStringLiteral("ButOpen"), QStringLiteral("Открыть"), ToolBar1);
     ButSave = makeButton(QStringLiteral("ButSave"), QStringLiteral("Сохранить"), ToolBar1);
     for (QToolButton* b : {ButNew, ButOpen, ButSave})
         ToolBar1->addWidget(b);
 
-    ToolBar2 = makeBand(QStringLiteral("ToolBar2"));
+    ToolBar2 = addBand(QStringLiteral("ToolBar2"));
     ButTrigger = makeButton(QStringLiteral("ButTrigger"), QStringLiteral("Режим программирования"), ToolBar2);
     ButHand = makeButton(QStringLiteral("ButHand"), QStringLiteral("Ручной режим"), ToolBar2);
     latchPair(ButTrigger, ButHand, PressedClick::StaysDown);
@@ -150,7 +163,14 @@ QWidget* TMainForm::buildToolStrip()
     ToolBar2->addWidget(ButTrigger);
     ToolBar2->addWidget(ButHand);
 
-    ToolBar3 = makeBand(QStringLiteral("ToolBar3"));
+    buildRunBand();
+    bands->addStretch(1);
+    return CoolBar1;
+}
+
+void MainWindowControls::buildRunBand()
+{
+    ToolBar3 = addBand(QStringLiteral("ToolBar3"));
     ButRun = makeButton(QStringLiteral("ButRun"), QStringLiteral("Старт"), ToolBar3);
     ButStop = makeButton(QStringLiteral("ButStop"), QStringLiteral("Стоп"), ToolBar3);
     latchPair(ButRun, ButStop, PressedClick::StaysDown);
@@ -162,23 +182,13 @@ QWidget* TMainForm::buildToolStrip()
     for (QToolButton* b : {ButRun, ButStop, ButStep})
         b->setEnabled(false);
     // The menu's check marks follow the two run buttons.
-    connect(ButRun, &QToolButton::toggled, Run2, &QAction::setChecked);
-    connect(ButStop, &QToolButton::toggled, Stop1, &QAction::setChecked);
-    bands->addStretch(1);
-    return CoolBar1;
+    QObject::connect(ButRun, &QToolButton::toggled, Run2, &QAction::setChecked);
+    QObject::connect(ButStop, &QToolButton::toggled, Stop1, &QAction::setChecked);
 }
 
-QWidget* TMainForm::buildScriptGroup()
+QWidget* MainWindowControls::buildPanelColumn(QMainWindow* window, MainState& state)
 {
-    GroupBox1 = new ScriptEditor(state, *this, this);
-    Panel7 = GroupBox1->Panel7;
-    PaintBox13 = GroupBox1->PaintBox13;
-    return GroupBox1;
-}
-
-QWidget* TMainForm::buildPanelColumn()
-{
-    Panel1 = makePanel(QStringLiteral("Panel1"), this);
+    Panel1 = makePanel(QStringLiteral("Panel1"), window);
     Panel1->setMinimumWidth(325);
     auto* row = new QHBoxLayout(Panel1);
     row->setContentsMargins(0, 0, 0, 0);
@@ -189,7 +199,18 @@ QWidget* TMainForm::buildPanelColumn()
     auto* groups = new QVBoxLayout(PanelButton);
     groups->setContentsMargins(0, 0, 0, 0);
     groups->setSpacing(0);
+    buildDataGroups();
+    buildCommandGroup();
+    for (QGroupBox* group : {GroupData, GroupControl, GroupStatus})
+        groups->addWidget(group);
+    groups->addWidget(GroupMisc, 1);
+    row->addWidget(PanelButton);
+    row->addWidget(buildPreview(state), 1);
+    return Panel1;
+}
 
+void MainWindowControls::buildDataGroups()
+{
     const QSize action(29, 30);
     const QSize configure(20, 30);
     GroupData = makeGroup(QStringLiteral("GroupData"), QStringLiteral("Данные"), PanelButton);
@@ -222,7 +243,10 @@ QWidget* TMainForm::buildPanelColumn()
     addButtonRow(status, 0, SpeedMonitoring, SpeedMonitConf);
     status->addWidget(SpeedStatus, 1, 0, 1, 2, Qt::AlignHCenter);
     latchPair(SpeedGen, SpeedMonitoring, PressedClick::Releases);
+}
 
+void MainWindowControls::buildCommandGroup()
+{
     GroupMisc = makeGroup(QStringLiteral("GroupMisc"), QStringLiteral("Команды"), PanelButton);
     GroupMisc->setEnabled(false);
     auto* misc = tightGrid(GroupMisc);
@@ -240,16 +264,9 @@ QWidget* TMainForm::buildPanelColumn()
     addButtonRow(misc, 1, ButGoto, ButGotoConf);
     addButtonRow(misc, 2, ButIf, ButIfConf);
     addButtonRow(misc, 3, ButDo, ButConfigLoop);
-
-    for (QGroupBox* group : {GroupData, GroupControl, GroupStatus})
-        groups->addWidget(group);
-    groups->addWidget(GroupMisc, 1);
-    row->addWidget(PanelButton);
-    row->addWidget(buildPreview(), 1);
-    return Panel1;
 }
 
-QWidget* TMainForm::buildPreview()
+QWidget* MainWindowControls::buildPreview(MainState& state)
 {
     GroupBox2 = makeGroup(QStringLiteral("GroupBox2"), QStringLiteral("Предпросмотр"), Panel1);
     auto* column = new QVBoxLayout(GroupBox2);
@@ -261,7 +278,21 @@ QWidget* TMainForm::buildPreview()
     PaintBox19 = new PaintBox(QStringLiteral("PaintBox19"), Panel8);
     PaintBox19->setToolTip(QStringLiteral("Ручной"));
     column->addWidget(Panel8);
+    buildLampStrips(state);
+    column->addWidget(Panel9);
 
+    PageControl1 = new QTabWidget(GroupBox2);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(true);
+    PageControl1->addTab(buildPicturePage(), QStringLiteral("Схема"));
+    PageControl1->addTab(buildCommandsPage(), QStringLiteral("Команды"));
+    PageControl1->setCurrentIndex(0);
+    column->addWidget(PageControl1, 1);
+    return GroupBox2;
+}
+
+void MainWindowControls::buildLampStrips(MainState& state)
+{
     Panel9 = makePanel(QStringLiteral("Panel9"), GroupBox2, QFrame::Sunken);
     Panel9->setFixedHeight(121);
     auto* strips = new QGridLayout(Panel9);
@@ -276,11 +307,10 @@ QWidget* TMainForm::buildPreview()
         strips->addWidget(rows[i].second, i, 1, Qt::AlignLeft);
     }
     strips->setColumnStretch(2, 1);
-    column->addWidget(Panel9);
+}
 
-    PageControl1 = new QTabWidget(GroupBox2);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setDocumentMode(true);
+QWidget* MainWindowControls::buildPicturePage()
+{
     TabImage = new QWidget(PageControl1);
     TabImage->setObjectName(QStringLiteral("TabImage"));
     auto* picturePage = new QVBoxLayout(TabImage);
@@ -306,16 +336,16 @@ QWidget* TMainForm::buildPreview()
     ScrollBox1->setWidgetResizable(false);
     ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picturePage->addWidget(ScrollBox1, 1);
-    PageControl1->addTab(TabImage, QStringLiteral("Схема"));
+    return TabImage;
+}
 
+QWidget* MainWindowControls::buildCommandsPage()
+{
     Memo1 = new QPlainTextEdit(PageControl1);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setPlainText(commandReferenceText());
-    PageControl1->addTab(Memo1, QStringLiteral("Команды"));
-    PageControl1->setCurrentIndex(0);
-    column->addWidget(PageControl1, 1);
-    return GroupBox2;
+    return Memo1;
 }

@@ -1,4 +1,6 @@
 // Keyboard shortcuts of the main window.
+#include "app/events.h"
+
 #include "app/lpt.h"
 
 #include "platform/ui/application.h"
@@ -7,25 +9,23 @@
 #include <QShortcut>
 #include <QToolButton>
 
-void TMainForm::addShortcuts()
+void addShortcuts(TMainForm& form)
 {
     const std::pair<QAction*, QKeySequence> items[] = {
-        {New1, QKeySequence(Qt::CTRL | Qt::Key_N)}, {Open1, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {Save1, QKeySequence(Qt::CTRL | Qt::Key_S)}, {Run2, QKeySequence(Qt::Key_F9)},
-        {Step1, QKeySequence(Qt::Key_F8)},           {Content1, QKeySequence(Qt::Key_F1)},
+        {form.New1, QKeySequence(Qt::CTRL | Qt::Key_N)}, {form.Open1, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {form.Save1, QKeySequence(Qt::CTRL | Qt::Key_S)}, {form.Run2, QKeySequence(Qt::Key_F9)},
+        {form.Step1, QKeySequence(Qt::Key_F8)},           {form.Content1, QKeySequence(Qt::Key_F1)},
     };
     for (const auto& [item, keys] : items)
         item->setShortcut(keys);
 
-    // The stop keys end a run and nothing else: with no run going on, stopping would also end a generator or
-    // a monitor that a single step started. The menu item lists its key, which acts there only while the menu
-    // is open, as a click on the item would.
+    // The stop keys end a run and nothing else. The menu item lists its key, which acts there only while the
+    // menu is open, as a click on the item would.
     const QKeySequence stopKey(Qt::SHIFT | Qt::Key_F5);
-    Stop1->setShortcut(stopKey);
-    Stop1->setShortcutContext(Qt::WidgetShortcut);
+    form.Stop1->setShortcut(stopKey);
+    form.Stop1->setShortcutContext(Qt::WidgetShortcut);
+    RunControls& run = form.runControls();
     for (const QKeySequence& keys : {stopKey, QKeySequence(Qt::Key_Escape)})
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] {
-            if (ButRun->isChecked())
-                platform::guarded([this] { ButStopClick(); });
-        });
+        QObject::connect(new QShortcut(keys, &form), &QShortcut::activated, &form,
+                         [&run] { platform::guarded([&run] { run.stopRunning(); }); });
 }

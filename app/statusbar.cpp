@@ -1,10 +1,11 @@
 // The status bar: mode, run status, the last file or action, and what runs on the port on its own.
-#include "app/lpt.h"
+#include "app/controls.h"
 
 #include "app/statuspanel.h"
 #include "app/statustexts.h"
 
 #include <QLabel>
+#include <QMainWindow>
 #include <QStatusBar>
 
 namespace {
@@ -15,15 +16,15 @@ const QString kBothRun = kGeneratorRuns + QStringLiteral(", ") + kMonitorRuns;
 
 } // namespace
 
-void TMainForm::buildStatusBar()
+void MainWindowControls::buildStatusBar(QMainWindow* window)
 {
-    QStatusBar* bar = statusBar();
+    QStatusBar* bar = window->statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
     // The designed widths, widened where this desktop's font needs more for the longest text a panel shows.
     // The file panel takes what the others leave, its designed 250 pixels on the designed window, so that the
     // four panels always fit side by side; a path too long for it is shortened.
-    const QFontMetrics metrics(font());
+    const QFontMetrics metrics(window->font());
     const auto fit = [&](const QString& text) { return metrics.horizontalAdvance(text) + 10; };
     const std::array<int, 4> widths{std::max(150, fit(kProgrammingModeText)),
                                     std::max(120, fit(kRunningText)), 0, fit(kBothRun)};
@@ -44,7 +45,7 @@ void TMainForm::buildStatusBar()
     }
 }
 
-void TMainForm::setStatusText(int panel, const QString& text)
+void MainWindowControls::setStatusText(int panel, const QString& text)
 {
     StatusBar1[panel]->setText(text);
     // A long path shows shortened; its tooltip has it whole.
@@ -52,10 +53,8 @@ void TMainForm::setStatusText(int panel, const QString& text)
         StatusBar1[panel]->setToolTip(text);
 }
 
-void TMainForm::showActivity()
+void MainWindowControls::showActivity(bool generatorRuns, bool monitorRuns)
 {
-    const bool generatorRuns = generator().running();
-    const bool monitorRuns = monitor().running();
     StatusBar1[3]->setText(generatorRuns && monitorRuns ? kBothRun
                            : generatorRuns             ? kGeneratorRuns
                            : monitorRuns               ? kMonitorRuns

@@ -1,25 +1,15 @@
 // Nothing lost: the window knows whether the script changed since it was created, opened or saved, shows it
 // in its title, and asks before New, Open or the end of the program would drop the changes.
-#include "app/lpt.h"
+#include "app/scriptdocument.h"
 
 #include "platform/messageboxes.h"
 #include "platform/ui/application.h"
-#include "script/scripteditor.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QMainWindow>
 
-void TMainForm::trackChanges()
-{
-    ScriptTable& table = GroupBox1->table();
-    for (auto signal : {&ScriptTable::rowsInserted, &ScriptTable::rowsRemoved})
-        connect(&table, signal, this, &TMainForm::markChanged);
-    connect(&table, &ScriptTable::dataChanged, this, &TMainForm::markChanged);
-    connect(&table, &ScriptTable::modelReset, this, &TMainForm::markChanged);
-    showTitle();
-}
-
-void TMainForm::markChanged()
+void ScriptDocument::markChanged()
 {
     if (changed_)
         return;
@@ -27,23 +17,23 @@ void TMainForm::markChanged()
     showTitle();
 }
 
-void TMainForm::startUnchanged(const QString& scriptFile)
+void ScriptDocument::startUnchanged(const QString& scriptFile)
 {
     scriptFile_ = scriptFile;
     changed_ = false;
     showTitle();
 }
 
-void TMainForm::showTitle()
+void ScriptDocument::showTitle()
 {
     QString title = platform::applicationTitle();
     if (changed_)
         title += scriptFile_.isEmpty() ? QStringLiteral(" *")
                                        : QStringLiteral(" - %1 *").arg(QFileInfo(scriptFile_).fileName());
-    setWindowTitle(title);
+    window_.setWindowTitle(title);
 }
 
-bool TMainForm::settleUnsavedWork()
+bool ScriptDocument::settleUnsavedWork()
 {
     if (!changed_)
         return true;
@@ -60,7 +50,7 @@ bool TMainForm::settleUnsavedWork()
     return false;
 }
 
-void TMainForm::closeEvent(QCloseEvent* event)
+void ScriptDocument::close(QCloseEvent* event)
 {
     if (closeSettled_ || settleUnsavedWork()) {
         closeSettled_ = true;
@@ -68,4 +58,12 @@ void TMainForm::closeEvent(QCloseEvent* event)
     } else {
         event->ignore();
     }
+}
+
+void ScriptDocument::exit()
+{
+    if (!settleUnsavedWork())
+        return;
+    closeSettled_ = true;
+    platform::Application::terminate();
 }

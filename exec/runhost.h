@@ -6,7 +6,7 @@
 class RunHost {
 public:
     virtual ~RunHost() = default;
-    // The stop button is down: no run is going, or the run has ended.
+    // No run is going, or the run has ended.
     virtual bool stopPressed() const = 0;
     // Ends the run: cancels the generator's timers, the step timer and the monitor, and presses stop.
     virtual void endRun() = 0;

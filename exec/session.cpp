@@ -7,7 +7,7 @@ Session::Session(PortDriver& driver, const SessionTimers& timers, ScriptRows& ro
       host_(host),
       driver_(driver),
       port_(driver_, lamps, timers.sleeper, state),
-      generator_(port_, timers.timers, state, [this] { host_.releaseGeneratorButton(); }),
+      generator_(port_, timers.timers, state, [this] { host_.generatorRefused(); }),
       monitor_(port_, timers.windowTimers, state, *this),
       interpreter_(rows, state, port_, generator_, monitor_, *this),
       timedRun_(interpreter_, rows, state, timers.timers, *this)
@@ -16,10 +16,15 @@ Session::Session(PortDriver& driver, const SessionTimers& timers, ScriptRows& ro
     timers.timers.getDevCaps(caps);
     state_.timerResolution = static_cast<int32_t>(caps.periodMin);
     deriveSendControl(state_);
+    generator_.setRunningListener([this] { host_.activityChanged(); });
+    monitor_.setRunningListener([this] { host_.activityChanged(); });
 }
 
 Session::~Session()
 {
+    // The owner is going away: stopping what runs is not shown.
+    generator_.setRunningListener(nullptr);
+    monitor_.setRunningListener(nullptr);
     cancelTimers();
 }
 
@@ -29,6 +34,7 @@ bool Session::startRun()
         endRun();
         return false;
     }
+    running_ = true;
     timedRun_.start();
     return true;
 }
@@ -43,6 +49,7 @@ void Session::cancelTimers()
 void Session::endRun()
 {
     cancelTimers();
+    running_ = false;
     host_.runEnded();
 }
 

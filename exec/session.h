@@ -26,22 +26,21 @@ struct SessionTimers {
     platform::Sleeper& sleeper;
 };
 
-// What the session needs from whoever shows the run: the window, or a runner without one.
+// What the session tells whoever shows the run: the window, or a runner without one. The session keeps the
+// run's state itself; these are only the moments the view follows.
 class SessionHost {
 public:
     virtual ~SessionHost() = default;
-    // The stop button is down: no run is going, or the run has ended.
-    virtual bool stopPressed() const = 0;
-    // A script runs in programming mode, so a monitor match ends the run rather than only the monitor.
-    virtual bool scriptRunning() const = 0;
-    // The run has ended and none of its timers is left: press stop and show it.
-    virtual void runEnded() = 0;
-    // Puts the text into the editor's comment box.
-    virtual void showRowError(const QString& text) = 0;
+    // The run has ended (or a stop found none going) and none of its timers is left.
+    virtual void runEnded() {}
+    // A row's cell did not convert: "<row>: Error", for the editor's comment box.
+    virtual void rowError(const QString&) {}
     // The generator could not start; its button springs back.
-    virtual void releaseGeneratorButton() {}
-    // A monitor started by hand saw all its lines active and stopped; its button springs back.
-    virtual void releaseMonitoringButton() {}
+    virtual void generatorRefused() {}
+    // A monitor started outside a run saw all its lines active and stopped; its button springs back.
+    virtual void monitorMatched() {}
+    // The generator or the monitor started or stopped.
+    virtual void activityChanged() {}
 };
 
 class Session final : private RunHost, private MonitorHost {
@@ -60,6 +59,8 @@ public:
     bool startRun();
     // Ends the run: cancels the generator's timers, the step timer and the monitor, then tells the host.
     void endRun() override;
+    // A timed run is going: from a start with rows to the end of the run. A single step is never a run.
+    bool running() const { return running_; }
     // Runs the selected row by hand, as a run would but without waiting; returns the row to select next.
     // Past the end of the table (or before its start) that is the first row, and the run is ended.
     int32_t singleStep(int32_t selectedRow);
@@ -84,11 +85,11 @@ public:
     const TimedRun& timedRun() const { return timedRun_; }
 
 private:
-    // RunHost and MonitorHost, for the pieces the session owns.
-    bool stopPressed() const override { return host_.stopPressed(); }
-    void showRowError(const QString& text) override { host_.showRowError(text); }
-    bool scriptRunning() const override { return host_.scriptRunning(); }
-    void releaseMonitoringButton() override { host_.releaseMonitoringButton(); }
+    // RunHost and MonitorHost, for the pieces the session owns: the stop signal is "no run is going".
+    bool stopPressed() const override { return !running_; }
+    void showRowError(const QString& text) override { host_.rowError(text); }
+    bool scriptRunning() const override { return running_; }
+    void releaseMonitoringButton() override { host_.monitorMatched(); }
 
     MainState& state_;
     ScriptRows& rows_;
@@ -99,4 +100,5 @@ private:
     Monitor monitor_;
     Interpreter interpreter_;
     TimedRun timedRun_;
+    bool running_ = false;
 };

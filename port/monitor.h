@@ -9,7 +9,7 @@
 class MonitorHost {
 public:
     virtual ~MonitorHost() = default;
-    // A script runs in programming mode (ButRun and ButTrigger both down).
+    // A timed run of the script is going.
     virtual bool scriptRunning() const = 0;
     virtual void endRun() = 0;
     virtual void releaseMonitoringButton() = 0;

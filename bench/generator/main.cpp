@@ -85,11 +85,7 @@ public:
 
 class GeneratorHost final : public SessionHost {
 public:
-    bool stopPressed() const override { return true; }
-    bool scriptRunning() const override { return false; }
-    void runEnded() override {}
-    void showRowError(const QString&) override {}
-    void releaseGeneratorButton() override
+    void generatorRefused() override
     {
         std::fprintf(stderr, "the generator did not start\n");
         std::exit(1);

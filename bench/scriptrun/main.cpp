@@ -39,17 +39,10 @@ public:
 class BenchHost final : public SessionHost {
 public:
     QEventLoop* loop = nullptr;
-    bool stop = true;
     QString error;
 
-    bool stopPressed() const override { return stop; }
-    void runEnded() override
-    {
-        stop = true;
-        loop->quit();
-    }
-    void showRowError(const QString& text) override { error = text; }
-    bool scriptRunning() const override { return !stop; }
+    void runEnded() override { loop->quit(); }
+    void rowError(const QString& text) override { error = text; }
 };
 
 // One turn of a chain: rowCount rows run on the service. Adds each row's lateness to the chain and each row's
@@ -76,7 +69,6 @@ bool runTurn(platform::MultimediaTimers& service, PortDriver& driver, int rowCou
     });
     QTimer::singleShot(0, &loop, [&] {
         chain.beginTurn();
-        host.stop = false;
         session.startRun();
     });
     loop.exec();

@@ -95,7 +95,7 @@ TEST_P(OpeningRefuses, AFileThatIsNoScript)
     EXPECT_TRUE(form->ButHand->isChecked());
     EXPECT_EQ(statusText(0), QStringLiteral("Режим: Ручной"));
     EXPECT_EQ(statusText(2), QStringLiteral("Создать"));
-    EXPECT_EQ(form->picturePath, path("board.png"));
+    EXPECT_EQ(form->document().picturePath, path("board.png"));
     EXPECT_FALSE(form->Image1->pixmap().isNull());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT *"));
 }
@@ -196,7 +196,7 @@ TEST_F(Files, APictureNamedInTheScriptIsShownAndSavedAgain)
                "[1]\r\nCommand=STOP\r\n[Image]\r\nLoadFile=" + path("plan.PNG").toUtf8() + "\r\n");
     dialogs.answers = {path("with picture.par"), path("again.par")};
     click("ButOpen");
-    EXPECT_EQ(form->picturePath, path("plan.PNG"));
+    EXPECT_EQ(form->document().picturePath, path("plan.PNG"));
     EXPECT_EQ(form->Image1->pixmap().size(), QSize(30, 20));
     click("ButSave");
     EXPECT_TRUE(bytesOf(path("again.par")).endsWith("LoadFile=" + path("plan.PNG").toUtf8() + "\r\n"));
@@ -211,7 +211,7 @@ TEST_F(Files, AnInvalidPictureGivesTheMessageAndRemembersItsPath)
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Некорректный формат файла с картинкой."));
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Ошибка"));
     EXPECT_TRUE(form->Image1->pixmap().isNull());
-    EXPECT_EQ(form->picturePath, path("notes.bmp"));
+    EXPECT_EQ(form->document().picturePath, path("notes.bmp"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -221,7 +221,7 @@ TEST_F(Files, AMissingPictureIsReportedWithItsPath)
     click("ButPicture");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Cannot open file %1").arg(path("gone.png")));
-    EXPECT_EQ(form->picturePath, path("gone.png"));
+    EXPECT_EQ(form->document().picturePath, path("gone.png"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -233,11 +233,11 @@ TEST_F(Files, ClearingForgetsThePictureAndCancellingKeepsIt)
     dialogs.answers = {path("board.bmp"), QString()};
     click("ButPicture");
     click("ButPicture"); // cancelled
-    EXPECT_EQ(form->picturePath, path("board.bmp"));
+    EXPECT_EQ(form->document().picturePath, path("board.bmp"));
     EXPECT_EQ(dialogs.asked[1].fileName, path("board.bmp"));
     EXPECT_FALSE(form->Image1->pixmap().isNull());
     click("SpeedButton1");
-    EXPECT_TRUE(form->picturePath.isEmpty());
+    EXPECT_TRUE(form->document().picturePath.isEmpty());
     EXPECT_TRUE(form->Image1->pixmap().isNull());
 }
 

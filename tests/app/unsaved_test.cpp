@@ -78,7 +78,7 @@ TEST_P(WhatCountsAsAChange, MarksTheTitle)
         click("ButPicture");
         break;
     case Edit::ClearPicture:
-        form->picturePath = path("board.png");
+        form->document().picturePath = path("board.png");
         click("SpeedButton1");
         break;
     }

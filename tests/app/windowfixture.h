@@ -1,6 +1,7 @@
 #pragma once
 // The real main window, offscreen, on the virtual clock and an in-memory port.
 #include "app/lpt.h"
+#include "app/scriptdocument.h"
 #include "panel/lamps.h"
 #include "platform/ui/paintbox.h"
 #include "script/scripteditor.h"

@@ -38,13 +38,6 @@ ScriptRun::ScriptRun()
     host.nowMs = [this] { return clock.nowMs(); };
 }
 
-void ScriptRun::pressRun()
-{
-    host.stop = false;
-    host.running = true;
-    session.startRun();
-}
-
 std::vector<uint8_t> ScriptRun::dataWritten() const
 {
     std::vector<uint8_t> result;

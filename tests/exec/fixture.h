@@ -60,26 +60,17 @@ public:
     void showStatusLamps(uint8_t image) override { calls.push_back({'S', image}); }
 };
 
-// Behaves as the window does: the end of a run presses the stop button.
+// What the window would show: when each run ended, the row errors, and the monitoring button's releases.
 class FakeHost final : public SessionHost {
 public:
     std::function<int64_t()> nowMs;
-    bool stop = true; // programming mode starts with the stop button down
-    bool running = false;
     std::vector<int64_t> stopTimes;
     std::vector<QString> comments;
     int monitoringButtonReleases = 0;
 
-    bool stopPressed() const override { return stop; }
-    void runEnded() override
-    {
-        stopTimes.push_back(nowMs());
-        stop = true;
-        running = false;
-    }
-    void showRowError(const QString& text) override { comments.push_back(text); }
-    bool scriptRunning() const override { return running; }
-    void releaseMonitoringButton() override { ++monitoringButtonReleases; }
+    void runEnded() override { stopTimes.push_back(nowMs()); }
+    void rowError(const QString& text) override { comments.push_back(text); }
+    void monitorMatched() override { ++monitoringButtonReleases; }
 };
 
 // The virtual clock with the timer service's shortest period set before anything reads it.
@@ -108,15 +99,15 @@ public:
     TimedRun& run = session.timedRun();
 
     void load(std::initializer_list<Row> script) { rows.rows = script; }
-    // The run button: releases stop, then starts at the first row.
-    void pressRun();
+    // The run button: starts at the first row.
+    void pressRun() { session.startRun(); }
     // The stop button.
     void pressStop() { session.endRun(); }
     // The run for up to ms, or until it ends.
     void runFor(int64_t ms) { clock.advance(ms); }
     std::vector<PortAccess> writes() const { return driver.writes(); }
     std::vector<uint8_t> dataWritten() const;
-    bool stopped() const { return host.stop; }
+    bool stopped() const { return !session.running(); }
 };
 
 std::ostream& operator<<(std::ostream& out, const PortAccess& access);

@@ -8,19 +8,17 @@ ScriptRunner::ScriptRunner(ScriptRows& rows, PortDriver& driver, platform::Multi
 
 void ScriptRunner::start()
 {
-    stopPressed_ = false;
     session_.startRun();
 }
 
 bool ScriptRunner::stalled() const
 {
-    return !stopPressed_ && session_.timedRun().stepTimer == 0 && !session_.generator().running() &&
+    return session_.running() && session_.timedRun().stepTimer == 0 && !session_.generator().running() &&
            !session_.monitor().running();
 }
 
 void ScriptRunner::runEnded()
 {
-    stopPressed_ = true;
     if (onEnd)
         onEnd();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A script run as the main window runs it, without the window: the stop button is a flag, the lamps
-// show nothing, and the comment box keeps the row error for the caller to print.
+// A script run as the main window runs it, without the window: the lamps show nothing, and the comment box
+// keeps the row error for the caller to print.
 #include "exec/rows.h"
 #include "exec/session.h"
 #include "platform/timers.h"
@@ -17,12 +17,12 @@ public:
     ScriptRunner(ScriptRows& rows, PortDriver& driver, platform::MultimediaTimers& timers,
                  platform::WindowTimers& windowTimers, platform::Sleeper& sleeper);
 
-    // The run button: stop released, the run started at the first row (an empty script ends at once).
+    // The run button: the run started at the first row (an empty script ends at once).
     void start();
     // The stop button.
     void stop() { session_.endRun(); }
 
-    bool ended() const { return stopPressed_; }
+    bool ended() const { return !session_.running(); }
     // Still running with nothing left that could move it on: the timer service refused the next step, and
     // neither the generator nor the monitor runs.
     bool stalled() const;
@@ -44,14 +44,11 @@ private:
     };
 
     // SessionHost
-    bool stopPressed() const override { return stopPressed_; }
     void runEnded() override;
-    void showRowError(const QString& text) override { rowError_ = text; }
-    bool scriptRunning() const override { return !stopPressed_; }
+    void rowError(const QString& text) override { rowError_ = text; }
 
     MainState state_;
     NoLamps lamps_;
-    bool stopPressed_ = true;
     Session session_;
     std::optional<QString> rowError_;
 };

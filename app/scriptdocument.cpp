@@ -1,0 +1,85 @@
+// Script files: New, Open and Save.
+#include "app/scriptdocument.h"
+
+#include "app/controls.h"
+#include "app/runcontrols.h"
+#include "app/statustexts.h"
+#include "files/scriptfile.h"
+#include "platform/filedialogs.h"
+#include "platform/ui/application.h"
+#include "script/scripteditor.h"
+
+#include <QMainWindow>
+
+ScriptDocument::ScriptDocument(QMainWindow& window, MainWindowControls& controls, MainState& state,
+                               RunControls& modes)
+    : window_(window), controls_(controls), state_(state), modes_(modes)
+{
+    ScriptTable& table = controls_.GroupBox1->table();
+    for (auto signal : {&ScriptTable::rowsInserted, &ScriptTable::rowsRemoved})
+        connect(&table, signal, this, &ScriptDocument::markChanged);
+    connect(&table, &ScriptTable::dataChanged, this, &ScriptDocument::markChanged);
+    connect(&table, &ScriptTable::modelReset, this, &ScriptDocument::markChanged);
+    showTitle();
+}
+
+void ScriptDocument::newScript()
+{
+    if (!settleUnsavedWork())
+        return;
+    controls_.GroupBox1->ButNewClick();
+    controls_.setStatusText(0, kProgrammingModeText);
+    controls_.setStatusText(1, kStoppedText);
+    controls_.setStatusText(2, QStringLiteral("Создать"));
+    startUnchanged({});
+}
+
+void ScriptDocument::open()
+{
+    if (!settleUnsavedWork())
+        return;
+    platform::FileDialog dialog{platform::FileDialog::Kind::Open, QStringLiteral("Lpt-files (*.par)|*.par"),
+                                QStringLiteral("lpt"), openDialogName_};
+    if (!platform::fileDialogs().execute(dialog))
+        return;
+    openDialogName_ = dialog.fileName;
+    openScript(dialog.fileName);
+}
+
+void ScriptDocument::openScript(const QString& path)
+{
+    // Read and checked before anything changes: a file that is no script leaves the window as it was.
+    files::OpenedScript script = files::openScriptFile(path);
+    controls_.setStatusText(2, path);
+    modes_.enterProgrammingMode();
+
+    state_.loadedSectionCount = script.loadedSectionCount;
+    // A picture that fails to show is reported, and every row of the file still reaches the table.
+    if (const auto picture = script.pictureToShow())
+        platform::guarded([&] { showPicture(*picture); });
+    controls_.GroupBox1->setRows(std::move(script.rows));
+    if (state_.rowCount > 0)
+        controls_.GroupBox1->selectLastRow();
+    startUnchanged(path);
+}
+
+void ScriptDocument::save()
+{
+    saveScript();
+}
+
+bool ScriptDocument::saveScript()
+{
+    platform::FileDialog dialog{platform::FileDialog::Kind::Save, QStringLiteral("Lpt - Files (*.par)|*.par"),
+                                QStringLiteral("par"), saveDialogName_};
+    if (!platform::fileDialogs().execute(dialog))
+        return false;
+    saveDialogName_ = dialog.fileName;
+    controls_.setStatusText(0, kProgrammingModeText);
+    controls_.setStatusText(1, kStoppedText);
+    files::writeScriptFile(dialog.fileName, controls_.GroupBox1->table(), picturePath, state_.loadedSectionCount);
+    // Only a file that was written is named: after a failure panel 2 still shows the last good one.
+    controls_.setStatusText(2, dialog.fileName);
+    startUnchanged(dialog.fileName);
+    return true;
+}
