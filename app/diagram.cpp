@@ -1,6 +1,8 @@
 // "Вид" -> "Временная диаграмма": the recording, attached to the session for as long as the window lives.
 #include "app/diagram.h"
 
+#include <QWindow>
+
 TimingDiagram::TimingDiagram(Session& session, PortDriver& port, platform::MultimediaTimers& timers,
                              PortRecorder::Clock nowNs, QWidget* owner)
     : session_(session), recording_(std::move(nowNs)), sampler_(port, timers, recording_), owner_(owner)
@@ -10,15 +12,24 @@ TimingDiagram::TimingDiagram(Session& session, PortDriver& port, platform::Multi
 
 TimingDiagram::~TimingDiagram()
 {
-    delete window_;
+    // The window goes first: it shows the recording and the sampler.
+    window_.reset();
     sampler_.stop();
     session_.removeObserver(recording_);
 }
 
 void TimingDiagram::show()
 {
-    if (!window_)
-        window_ = new diagram::DiagramWindow(recording_, sampler_, owner_);
+    if (!window_) {
+        // Owned here alone, not by the main window: it must go before the recording it shows. Closing the main
+        // window still ends the program, and the window manager keeps the diagram in front of the main window.
+        window_ = std::make_unique<diagram::DiagramWindow>(recording_, sampler_);
+        window_->setFont(owner_->font());
+        window_->setAttribute(Qt::WA_QuitOnClose, false);
+        window_->winId();
+        if (QWindow* ownerWindow = owner_->windowHandle())
+            window_->windowHandle()->setTransientParent(ownerWindow);
+    }
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -8,13 +8,14 @@
 #include "port/portrecorder.h"
 #include "port/statussampler.h"
 
-#include <QPointer>
+#include <memory>
 
 class QWidget;
 
 class TimingDiagram {
 public:
-    // port is the driver beneath the session, so that samples reach the recording and nothing else.
+    // port is the driver beneath the session, so that samples reach the recording and nothing else. The
+    // diagram window stays in front of owner.
     TimingDiagram(Session& session, PortDriver& port, platform::MultimediaTimers& timers, PortRecorder::Clock nowNs,
                   QWidget* owner);
     ~TimingDiagram();
@@ -23,7 +24,7 @@ public:
 
     // Shows the window (making it the first time) and brings it to the front.
     void show();
-    diagram::DiagramWindow* window() const { return window_; }
+    diagram::DiagramWindow* window() const { return window_.get(); }
     PortRecorder& recording() { return recording_; }
 
 private:
@@ -31,5 +32,5 @@ private:
     PortRecorder recording_;
     StatusSampler sampler_;
     QWidget* owner_;
-    QPointer<diagram::DiagramWindow> window_;
+    std::unique_ptr<diagram::DiagramWindow> window_;
 };

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 
@@ -66,6 +67,16 @@ TEST_F(WindowDiagram, OpensFromItsOwnMenuAsAWindowThatDoesNotBlock)
     form->Diagram1->trigger();
     EXPECT_EQ(form->timingDiagram().window(), window); // the same window, shown again
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(WindowDiagram, GoesWithTheMainWindowAndLeavesTheProgramFreeToEnd)
+{
+    const QPointer<diagram::DiagramWindow> open = window;
+    EXPECT_EQ(window->font(), form->font());
+    // Still open, it does not keep the program going once the main window is closed.
+    EXPECT_FALSE(window->testAttribute(Qt::WA_QuitOnClose));
+    form.reset();
+    EXPECT_TRUE(open.isNull());
 }
 
 TEST_F(WindowDiagram, TheStartUpResetIsRecorded)
