@@ -4,6 +4,7 @@
 
 #include "app/diagram.h"
 #include "panel/lamppictures.h"
+#include "port/driverload.h"
 #include "panel/lamps.h"
 #include "platform/ui/paintbox.h"
 #include "resources/resources.h"
@@ -20,13 +21,6 @@
 #include <QToolButton>
 
 namespace {
-
-QString driverFailureText(InpoutLibrary::LoadResult result)
-{
-    return result == InpoutLibrary::LoadResult::MissingEntry
-               ? QStringLiteral("Error for output/input function(s). This program will be terminated.")
-               : QStringLiteral("Cannot load input32.dll. This program will be terminated.");
-}
 
 // The executable's folder with one trailing separator, also for the root folder.
 std::string directoryOf(const QString& executablePath)
@@ -47,7 +41,7 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent) : QMainWindow(p
     const auto loaded = platform_.loadDriver(driver_);
     if (loaded != InpoutLibrary::LoadResult::Loaded) {
         driver_.reset();
-        platform::messageBoxes().show(driverFailureText(loaded), platform::applicationTitle(),
+        platform::messageBoxes().show(driverLoadFailureText(loaded), platform::applicationTitle(),
                                       platform::MessageIcon::None);
         platform::Application::terminate();
         return;
