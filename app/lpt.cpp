@@ -14,6 +14,7 @@
 #include "panel/setdata.h"
 #include "panel/status.h"
 #include "platform/messageboxes.h"
+#include "port/driverload.h"
 #include "platform/ui/application.h"
 #include "resources/resources.h"
 #include "script/compare.h"
@@ -26,13 +27,6 @@
 
 namespace {
 
-QString driverFailureText(InpoutLibrary::LoadResult result)
-{
-    return result == InpoutLibrary::LoadResult::MissingEntry
-               ? QStringLiteral("Error for output/input function(s). This program will be terminated.")
-               : QStringLiteral("Cannot load input32.dll. This program will be terminated.");
-}
-
 // The port driver, or none once the failure is shown and the program told to end.
 std::unique_ptr<PortDriver> loadPortDriver(const MainFormPlatform& platform)
 {
@@ -40,7 +34,7 @@ std::unique_ptr<PortDriver> loadPortDriver(const MainFormPlatform& platform)
     const auto loaded = platform.loadDriver(driver);
     if (loaded == InpoutLibrary::LoadResult::Loaded)
         return driver;
-    platform::messageBoxes().show(driverFailureText(loaded), platform::applicationTitle(), platform::MessageIcon::None);
+    platform::messageBoxes().show(driverLoadFailureText(loaded), platform::applicationTitle(), platform::MessageIcon::None);
     platform::Application::terminate();
     return nullptr;
 }

@@ -14,10 +14,10 @@ void complainAbout(const QString& path, int error)
 
 } // namespace
 
-bool VcdOutput::open(const QString& path, std::function<int64_t()> nowNs)
+bool VcdOutput::open(const QString& path, const RunClock& clock)
 {
     path_ = path;
-    nowNs_ = std::move(nowNs);
+    clock_ = &clock;
     if (path.isEmpty())
         return true;
     file_ = std::fopen(QFile::encodeName(path).constData(), "wb");
@@ -26,8 +26,8 @@ bool VcdOutput::open(const QString& path, std::function<int64_t()> nowNs)
         return false;
     }
     writer_ = std::make_unique<files::VcdWriter>(
-        [this](const char* data, size_t size) { return file_ && std::fwrite(data, 1, size, file_) == size; }, nowNs_(),
-        nowNs_);
+        [this](const char* data, size_t size) { return file_ && std::fwrite(data, 1, size, file_) == size; }, 0,
+        [&clock] { return clock.sinceStartNs(); });
     return true;
 }
 
@@ -43,7 +43,7 @@ bool VcdOutput::finish()
     if (!writer_)
         return true;
     errno = 0;
-    bool written = writer_->finish(nowNs_());
+    bool written = writer_->finish(clock_->sinceStartNs());
     written = std::fflush(file_) == 0 && written;
     const int error = errno;
     written = std::fclose(file_) == 0 && written;
