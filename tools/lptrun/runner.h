@@ -36,13 +36,6 @@ public:
     std::function<void()> onEnd;
 
 private:
-    class NoLamps final : public LampSink {
-    public:
-        void showDataLamps(uint8_t) override {}
-        void showControlLamps(uint8_t) override {}
-        void showStatusLamps(uint8_t) override {}
-    };
-
     // SessionHost
     bool stopPressed() const override { return stopPressed_; }
     void runEnded() override;
@@ -50,7 +43,7 @@ private:
     bool scriptRunning() const override { return !stopPressed_; }
 
     MainState state_;
-    NoLamps lamps_;
+    NullLampSink lamps_;
     bool stopPressed_ = true;
     Session session_;
     std::optional<QString> rowError_;
