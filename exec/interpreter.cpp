@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <utility>
 
 namespace {
 
@@ -32,23 +31,6 @@ Interpreter::Interpreter(ScriptRows& rows, MainState& state, PortOperations& por
                          Monitor& monitor, RunHost& host)
     : rows_(rows), state_(state), port_(port), generator_(generator), monitor_(monitor), host_(host)
 {
-}
-
-Interpreter::Command Interpreter::commandOf(const QString& text)
-{
-    // Whole words, case and spaces included: "stop" or "SET_DATA " are rows that do nothing.
-    static const std::pair<QString, Command> kWords[] = {
-        {QStringLiteral("SET_DATA"), Command::SetData}, {QStringLiteral("SEND_DATA"), Command::SendData},
-        {QStringLiteral("SET_CNTRL"), Command::SetCntrl}, {QStringLiteral("TRIGGER"), Command::Trigger},
-        {QStringLiteral("GET_STAT"), Command::GetStat},   {QStringLiteral("MONITOR"), Command::Monitor},
-        {QStringLiteral("WAIT"), Command::Wait},          {QStringLiteral("GOTO"), Command::Goto},
-        {QStringLiteral("IF"), Command::If},              {QStringLiteral("DO"), Command::Do},
-        {QStringLiteral("NEXT"), Command::Next},          {kStopWord, Command::Stop},
-    };
-    for (const auto& [word, command] : kWords)
-        if (text == word)
-            return command;
-    return Command::None;
 }
 
 bool Interpreter::movesOnAfterError(Command command)
@@ -152,7 +134,7 @@ void Interpreter::runIf(bool timed)
     const uint8_t mask = cellByte(cell(Cell::Par3));
     const bool allSet = (state_.statusValue & mask) == mask;
     // "=" asks whether every masked line is active; any other text whether at least one is not.
-    const bool holds = comparison == u"=" ? allSet : !allSet;
+    const bool holds = comparison == kEqualWord ? allSet : !allSet;
     if (!holds) {
         ++state_.currentRow;
         return;

@@ -22,8 +22,6 @@ public:
     std::optional<int32_t> executeRow(bool timed);
 
 private:
-    enum class Command { SetData, SendData, SetCntrl, Trigger, GetStat, Monitor, Wait, Goto, If, Do, Next, Stop, None };
-    static Command commandOf(const QString& text);
     // After a failing GOTO or IF the run position stays on the row; after any other it moves on.
     static bool movesOnAfterError(Command command);
 

@@ -1,14 +1,13 @@
 #pragma once
 // The script table as the interpreter, the file writer and the runner see it: text cells by position.
+#include "exec/commands.h"
+
 #include <QString>
 
 #include <concepts>
 #include <type_traits>
 
 enum class Cell { Number, Command, Par1, Par2, Par3, Par4, Comment };
-
-// The command that ends a run, and the IF and MONITOR action of that name.
-inline const QString kStopWord = QStringLiteral("STOP");
 
 // The six cells a row stores; its number is its position.
 struct ScriptRow {

@@ -4,16 +4,14 @@
 
 namespace {
 
-const QString kResult = QStringLiteral("Result");
-
-ScriptRow blankRow(const QString& command)
+ScriptRow blankRow(Command command)
 {
-    return {command, kBlankCell, kBlankCell, kBlankCell, kBlankCell, kBlankCell};
+    return {commandWord(command), kBlankCell, kBlankCell, kBlankCell, kBlankCell, kBlankCell};
 }
 
 // A command whose only parameter is one number in Par1.
 template <typename Number>
-ScriptRow oneNumberRow(const QString& command, Number value)
+ScriptRow oneNumberRow(Command command, Number value)
 {
     ScriptRow row = blankRow(command);
     row.par1 = QString::number(value);
@@ -24,12 +22,12 @@ ScriptRow oneNumberRow(const QString& command, Number value)
 
 ScriptRow setDataRow(const MainState& state)
 {
-    return oneNumberRow(QStringLiteral("SET_DATA"), state.dataValue);
+    return oneNumberRow(Command::SetData, state.dataValue);
 }
 
 ScriptRow sendDataRow(const MainState& state)
 {
-    ScriptRow row = blankRow(QStringLiteral("SEND_DATA"));
+    ScriptRow row = blankRow(Command::SendData);
     row.par1 = QString::number(state.dataValue);
     row.par2 = QString::number(state.sendControlBefore);
     row.par3 = QString::number(state.sendControlAfter);
@@ -38,19 +36,19 @@ ScriptRow sendDataRow(const MainState& state)
 
 ScriptRow setCntrlRow(const MainState& state)
 {
-    return oneNumberRow(QStringLiteral("SET_CNTRL"), state.controlValue);
+    return oneNumberRow(Command::SetCntrl, state.controlValue);
 }
 
 ScriptRow triggerRow(const MainState& state)
 {
-    return {QStringLiteral("TRIGGER"), QString::number(state.genHighMs), QString::number(state.genLowMs), QString::number(state.genValue),
+    return {commandWord(Command::Trigger), QString::number(state.genHighMs), QString::number(state.genLowMs), QString::number(state.genValue),
             QString::number(state.genToggleMask), kBlankCell};
 }
 
 ScriptRow getStatRow()
 {
-    ScriptRow row = blankRow(QStringLiteral("GET_STAT"));
-    row.par1 = kResult;
+    ScriptRow row = blankRow(Command::GetStat);
+    row.par1 = kResultWord;
     return row;
 }
 
@@ -59,25 +57,25 @@ ScriptRow monitorRow(const MainState& state)
     // A period below 50 ms switches the polling off when the row runs.
     const QString comment = state.monitorPeriodMs < 50 ? QStringLiteral("Стоп мониторинг")
                                                        : QStringLiteral("Старт мониторинг");
-    return {QStringLiteral("MONITOR"), kResult, QString::number(state.monitorPeriodMs), QString::number(state.monitorMask), kStopWord,
+    return {commandWord(Command::Monitor), kResultWord, QString::number(state.monitorPeriodMs), QString::number(state.monitorMask), kStopWord,
             comment};
 }
 
 ScriptRow waitRow(const MainState& state)
 {
-    return oneNumberRow(QStringLiteral("WAIT"), state.waitDelayMs);
+    return oneNumberRow(Command::Wait, state.waitDelayMs);
 }
 
 ScriptRow gotoRow(const MainState& state)
 {
-    return oneNumberRow(QStringLiteral("GOTO"), state.gotoTarget);
+    return oneNumberRow(Command::Goto, state.gotoTarget);
 }
 
 ScriptRow ifRow(const MainState& state)
 {
-    ScriptRow row = blankRow(QStringLiteral("IF"));
-    row.par1 = kResult;
-    row.par2 = state.ifCompareNotEqual != 0 ? QStringLiteral("!=") : QStringLiteral("=");
+    ScriptRow row = blankRow(Command::If);
+    row.par1 = kResultWord;
+    row.par2 = state.ifCompareNotEqual != 0 ? kNotEqualWord : kEqualWord;
     row.par3 = QString::number(state.ifMask);
     row.par4 = state.ifActionGoto != 0 ? QString::number(state.ifGotoTarget) : kStopWord;
     return row;
@@ -85,15 +83,15 @@ ScriptRow ifRow(const MainState& state)
 
 ScriptRow doRow(const MainState& state)
 {
-    return oneNumberRow(QStringLiteral("DO"), state.loopCountSetting);
+    return oneNumberRow(Command::Do, state.loopCountSetting);
 }
 
 ScriptRow nextRow()
 {
-    return blankRow(QStringLiteral("NEXT"));
+    return blankRow(Command::Next);
 }
 
 ScriptRow stopRow()
 {
-    return blankRow(kStopWord);
+    return blankRow(Command::Stop);
 }

@@ -70,13 +70,6 @@ public:
     std::vector<int64_t> lateness;
 };
 
-class NoLamps final : public LampSink {
-public:
-    void showDataLamps(uint8_t) override {}
-    void showControlLamps(uint8_t) override {}
-    void showStatusLamps(uint8_t) override {}
-};
-
 class NoRows final : public ScriptRows {
 public:
     int rowCount() const override { return 0; }
@@ -121,7 +114,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<InpoutLibrary> library = bench::loadPrivateSimulatedPort(simDir);
     if (!library)
         return 1;
-    NoLamps lamps;
+    NullLampSink lamps;
     platform::RealMultimediaTimers service;
     WatchedTimers timers(service);
     platform::QtWindowTimers windowTimers;

@@ -18,10 +18,10 @@ files::OpenedScript bigScript()
     script.rows.reserve(kRows);
     for (int i = 0; i < kRows; ++i) {
         if (i % 2 == 0)
-            script.rows.push_back({QStringLiteral("SET_DATA"), QString::number(i % 256), QStringLiteral(" "),
+            script.rows.push_back({commandWord(Command::SetData), QString::number(i % 256), QStringLiteral(" "),
                                    QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("Шаг ") + QString::number(i)});
         else
-            script.rows.push_back({QStringLiteral("WAIT"), QStringLiteral("10"), QStringLiteral(" "), QStringLiteral(" "),
+            script.rows.push_back({commandWord(Command::Wait), QStringLiteral("10"), QStringLiteral(" "), QStringLiteral(" "),
                                    QStringLiteral(" "), QStringLiteral(" ")});
     }
     return script;

@@ -29,13 +29,6 @@ using platform::kNsPerMs;
 
 constexpr long kRowsPerTurn = 500;
 
-class NoLamps final : public LampSink {
-public:
-    void showDataLamps(uint8_t) override {}
-    void showControlLamps(uint8_t) override {}
-    void showStatusLamps(uint8_t) override {}
-};
-
 class BenchHost final : public SessionHost {
 public:
     QEventLoop* loop = nullptr;
@@ -52,7 +45,7 @@ bool runTurn(platform::MultimediaTimers& service, PortDriver& driver, int rowCou
 {
     StampedTimers timers(service);
     MainState state;
-    NoLamps lamps;
+    NullLampSink lamps;
     platform::RealSleeper sleeper;
     platform::QtWindowTimers windowTimers;
     BenchHost host;

@@ -19,7 +19,7 @@ public:
         switch (which) {
         case Cell::Command:
             starts.push_back(bench::monotonicNowNs());
-            return QStringLiteral("SET_DATA");
+            return commandWord(Command::SetData);
         case Cell::Par1:
             return QString::number(row % 256);
         case Cell::Number:

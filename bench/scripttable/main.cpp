@@ -29,8 +29,8 @@ std::vector<ScriptRow> waitRows(int count)
     std::vector<ScriptRow> rows;
     rows.reserve(size_t(count) + 1);
     for (int i = 0; i < count; ++i)
-        rows.push_back({"WAIT", QString::number(i), kBlankCell, kBlankCell, kBlankCell, "пауза"});
-    rows.push_back({"STOP", kBlankCell, kBlankCell, kBlankCell, kBlankCell, kBlankCell});
+        rows.push_back({commandWord(Command::Wait), QString::number(i), kBlankCell, kBlankCell, kBlankCell, "пауза"});
+    rows.push_back({kStopWord, kBlankCell, kBlankCell, kBlankCell, kBlankCell, kBlankCell});
     return rows;
 }
 

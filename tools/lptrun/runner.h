@@ -36,19 +36,12 @@ public:
     std::function<void()> onEnd;
 
 private:
-    class NoLamps final : public LampSink {
-    public:
-        void showDataLamps(uint8_t) override {}
-        void showControlLamps(uint8_t) override {}
-        void showStatusLamps(uint8_t) override {}
-    };
-
     // SessionHost
     void runEnded() override;
     void rowError(const QString& text) override { rowError_ = text; }
 
     MainState state_;
-    NoLamps lamps_;
+    NullLampSink lamps_;
     Session session_;
     std::optional<QString> rowError_;
 };
