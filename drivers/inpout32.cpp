@@ -1,10 +1,10 @@
 // The port driver library: Out32/Inp32 over the backend chosen by KELVO_LPT_PORT when the library attaches.
 #include "drivers/inpout32.h"
 
-#include "drivers/hwport.h"
+#include "drivers/hw/hwport.h"
 #include "drivers/settings.h"
-#include "drivers/simpath.h"
-#include "drivers/simport.h"
+#include "drivers/sim/statepath.h"
+#include "drivers/sim/simport.h"
 
 #include <cstdio>
 #include <cstdlib>

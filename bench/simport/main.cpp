@@ -2,7 +2,7 @@
 // (open-file-description locks around reads and writes of the state file) and with the locking it had before
 // (the file mapped, a robust process-shared mutex inside it). The two run interleaved in one process.
 #include "bench/timers/percentiles.h"
-#include "drivers/simport.h"
+#include "drivers/sim/simport.h"
 #include "port/registers.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 // The simulated port's state file shared by several programs: nothing another program or a damaged file does
 // may crash, wedge or silently reset a user of the port.
 #include "driverfixture.h"
-#include "drivers/ofdlock.h"
-#include "drivers/simport.h"
+#include "drivers/sim/ofdlock.h"
+#include "drivers/sim/simport.h"
 #include "port/registers.h"
 #include "tests/support/casenames.h"
 

@@ -1,6 +1,6 @@
 // The simulated port's state file: where it lives, that it stays private, and what is refused.
 #include "driverfixture.h"
-#include "drivers/simport.h"
+#include "drivers/sim/simport.h"
 #include "port/registers.h"
 #include "tests/support/casenames.h"
 

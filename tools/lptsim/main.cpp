@@ -1,7 +1,7 @@
 // lptsim: the virtual bench of the simulated parallel port, working on the same state file as the driver.
 #include "drivers/settings.h"
-#include "drivers/simpath.h"
-#include "drivers/simport.h"
+#include "drivers/sim/statepath.h"
+#include "drivers/sim/simport.h"
 #include "tools/lptsim/pinargs.h"
 
 #include <cinttypes>

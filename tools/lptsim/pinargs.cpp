@@ -1,6 +1,6 @@
 #include "tools/lptsim/pinargs.h"
 
-#include "drivers/simport.h"
+#include "drivers/sim/pins.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 // The hardware backend over the libieee1284 fake: what reaches the port's registers, in which order the port is
 // opened and claimed, and the reason and fix of each refusal. The kernel's files are a folder of the test.
-#include "drivers/hwport.h"
+#include "drivers/hw/hwport.h"
 #include "fakeieee1284.h"
 #include "tests/support/casenames.h"
 

@@ -1,4 +1,4 @@
-#include "drivers/simpath.h"
+#include "drivers/sim/statepath.h"
 
 #include "drivers/settings.h"
 

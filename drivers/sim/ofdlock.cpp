@@ -1,4 +1,7 @@
-#include "drivers/ofdlock.h"
+#include "drivers/sim/ofdlock.h"
+
+#include "platform/clockwait.h"
+#include "platform/timers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,13 +26,6 @@ bool setLock(int fd, off_t byte, short type)
     }
 }
 
-int64_t monotonicUs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
-
 } // namespace
 
 bool tryLockByte(int fd, off_t byte, LockKind kind)
@@ -39,11 +35,11 @@ bool tryLockByte(int fd, off_t byte, LockKind kind)
 
 bool lockByteWithin(int fd, off_t byte, LockKind kind, int waitMs)
 {
-    const int64_t deadline = monotonicUs() + int64_t(waitMs) * 1000;
+    const int64_t deadline = platform::monotonicNowNs() + int64_t(waitMs) * platform::kNsPerMs;
     // Short naps first: another user's access takes microseconds.
     long napUs = 10;
     while (!tryLockByte(fd, byte, kind)) {
-        if ((errno != EAGAIN && errno != EACCES) || monotonicUs() >= deadline)
+        if ((errno != EAGAIN && errno != EACCES) || platform::monotonicNowNs() >= deadline)
             return false;
         const timespec nap {0, napUs * 1000};
         nanosleep(&nap, nullptr);

@@ -4,30 +4,15 @@
 // and reads a trace of every access.
 #include "drivers/backend.h"
 #include "drivers/refusal.h"
-#include "port/registers.h"
+#include "drivers/sim/pins.h"
+#include "drivers/sim/statefile.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace inpout {
-
-// Pin levels are packed like the status image: ERROR bit 0, SLCT 1, PE 2, ACK 3, BUSY 4 (1 = high).
-struct StatusLine {
-    const char* name;
-    uint8_t bit;
-};
-inline constexpr StatusLine kStatusLines[] = {{"BUSY", kBusy}, {"ACK", kAck}, {"PE", kPe}, {"SLCT", kSlct}, {"ERROR", kError}};
-inline constexpr uint8_t kAllLines = kBusy | kAck | kPe | kSlct | kError;
-
-// The status register as real hardware reads the pins: bits 3..7, BUSY inverted, bits 0..2 zero.
-constexpr uint8_t statusRegister(uint8_t pins)
-{
-    return static_cast<uint8_t>(((pins ^ kBusy) & kAllLines) << 3);
-}
 
 struct TraceEntry {
     uint64_t monotonicNs;
@@ -43,31 +28,11 @@ struct SimSnapshot {
     bool loopback;
 };
 
-// The state file begins with this header; a file with another magic is not ours and is left alone.
-struct SimStateHeader {
-    uint32_t magic;
-    uint32_t version;
-    uint32_t size;
-};
-inline constexpr uint32_t kSimStateMagic = 0x54504C4B; // "KLPT"
-inline constexpr uint32_t kSimStateVersion = 2;
-
-// Open-file-description locks on two bytes of the state file, the same for every layout: each user holds a
-// shared lock on the first for as long as it has the file open, so a file is laid out afresh only by one who
-// gets it exclusively; each access holds the second.
-inline constexpr off_t kUsersLockByte = 0;
-inline constexpr off_t kAccessLockByte = 1;
-// How long an access waits for another user's access before it goes on without the lock.
-inline constexpr int kAccessLockWaitMs = 1000;
-
 class SimPort final : public PortBackend {
 public:
-    static constexpr size_t kTraceCapacity = 4096;
+    static constexpr size_t kTraceCapacity = inpout::kTraceCapacity;
 
-    // Opens the state file, creating it (0600) when missing: data 0, control 0, all pins high, loopback off.
-    // A file that is not a regular file of the user's, that others can access, or that holds something
-    // else is refused. One of another layout is started afresh when nobody else uses it, and refused while
-    // somebody does.
+    // Opens the state file as joinStateFile does: data 0, control 0, all pins high, loopback off when new.
     static std::unique_ptr<SimPort> open(const std::string& path, Refusal& refusal);
     // Starts the state file afresh, whatever layout it has; refused while anybody uses it.
     static bool reset(const std::string& path, Refusal& refusal);

@@ -2,21 +2,13 @@
 // A real parallel port through libieee1284 (ppdev first, then direct I/O). 0x378..0x37A stand for the chosen
 // port's data, status and control registers whatever its base address, and carry raw register bytes.
 #include "drivers/backend.h"
+#include "drivers/hw/portfinder.h"
 #include "drivers/refusal.h"
 
 #include <memory>
 #include <string>
 
-struct parport;
-struct parport_list;
-
 namespace inpout {
-
-// Where the kernel shows its ports and their device nodes; tests point these at a folder of their own.
-struct KernelFiles {
-    std::string parportProc = "/proc/sys/dev/parport"; // a folder for each port the kernel drives
-    std::string devices = "/dev";                      // parportN (ppdev) and usb/lpN (USB printer adapters)
-};
 
 class HardwarePort final : public PortBackend {
 public:
@@ -32,9 +24,9 @@ public:
     uint8_t in(uint16_t address) override;
 
 private:
-    HardwarePort(std::unique_ptr<parport_list, void (*)(parport_list*)> ports, parport* port);
+    HardwarePort(PortList ports, parport* port);
 
-    std::unique_ptr<parport_list, void (*)(parport_list*)> ports_;
+    PortList ports_;
     parport* port_;
     uint8_t control_ = 0; // the last control byte written, read back as the register holds it
 };

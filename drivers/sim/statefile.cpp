@@ -1,0 +1,187 @@
+#include "drivers/sim/statefile.h"
+
+#include "drivers/settings.h"
+#include "drivers/sim/ofdlock.h"
+#include "drivers/sim/pins.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <type_traits>
+#include <unistd.h>
+
+namespace inpout {
+
+namespace {
+
+std::string otherPathFix(const std::string& path, const std::string& firstStep)
+{
+    return firstStep + " " + path + ", or set " + kSimFileVariable + " to another path";
+}
+
+bool isOurs(int fd, const std::string& path, Refusal& refusal)
+{
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        refusal = {"cannot inspect " + path + ": " + std::strerror(errno), otherPathFix(path, "remove")};
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        refusal = {path + " is not a regular file", otherPathFix(path, "remove")};
+        return false;
+    }
+    if (st.st_uid != geteuid()) {
+        refusal = {path + " belongs to another user", otherPathFix(path, "remove")};
+        return false;
+    }
+    if ((st.st_mode & 077) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        refusal = {path + " can be accessed by other users (mode " + mode + ", it must be 0600)",
+                   "run: chmod 600 " + path};
+        return false;
+    }
+    return true;
+}
+
+enum class FileState { Empty, Current, OtherLayout, NotOurs };
+
+// By the header: a file of our layout cut short somewhere behind it is still ours, and its users grow it again.
+FileState inspect(int fd)
+{
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return FileState::NotOurs;
+    if (st.st_size == 0)
+        return FileState::Empty;
+    SimStateHeader header {};
+    const ssize_t got = pread(fd, &header, sizeof header, 0);
+    if (got < static_cast<ssize_t>(sizeof header.magic) || header.magic != kSimStateMagic)
+        return FileState::NotOurs;
+    const bool current = got == static_cast<ssize_t>(sizeof header) && header.version == kCurrentHeader.version &&
+                         header.size == kCurrentHeader.size;
+    return current ? FileState::Current : FileState::OtherLayout;
+}
+
+Refusal notAStateFile(const std::string& path)
+{
+    return {path + " is not a state file of the simulated port",
+            std::string("set ") + kSimFileVariable + " to another path, or remove " + path + " if nothing in it is needed"};
+}
+
+Refusal cannotWrite(const std::string& path)
+{
+    return {"cannot write " + path + ": " + std::strerror(errno),
+            std::string("free some space, or set ") + kSimFileVariable + " to another path"};
+}
+
+// Only for a file nobody else has open.
+bool layOutAfresh(int fd)
+{
+    static_assert(std::is_standard_layout_v<SimLayout> && std::is_trivially_copyable_v<SimLayout>, "lives in a file");
+    auto fresh = std::make_unique<SimLayout>();
+    fresh->header = kCurrentHeader;
+    fresh->registers[2] = kAllLines; // the pins: an unconnected port reads every line high
+    return ftruncate(fd, sizeof(SimLayout)) == 0 && writeAllAt(fd, fresh.get(), sizeof(SimLayout), 0);
+}
+
+int openStateFile(const std::string& path, Refusal& refusal)
+{
+    // O_NOFOLLOW: a planted link must not make us write into someone else's file.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            refusal = {path + " is a symbolic link; the simulated port's state must be a plain file",
+                       otherPathFix(path, "remove the link")};
+        else
+            refusal = {"cannot open " + path + ": " + std::strerror(errno),
+                       std::string("check the path, or set ") + kSimFileVariable + " to another path"};
+        return -1;
+    }
+    if (!isOurs(fd, path, refusal)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Becomes one of the file's users, laying it out afresh first when it is nobody else's and not of our layout.
+bool joinUsers(int fd, const std::string& path, Refusal& refusal)
+{
+    if (tryLockByte(fd, kUsersLockByte, LockKind::Exclusive)) {
+        const FileState state = inspect(fd);
+        if (state == FileState::NotOurs) {
+            refusal = notAStateFile(path);
+            return false;
+        }
+        const bool ready = state == FileState::Current ? ftruncate(fd, sizeof(SimLayout)) == 0 : layOutAfresh(fd);
+        if (!ready) {
+            refusal = cannotWrite(path);
+            return false;
+        }
+        return tryLockByte(fd, kUsersLockByte, LockKind::Shared); // turning our own lock shared cannot fail
+    }
+    // Someone uses it, or is laying it out right now.
+    if (!lockByteWithin(fd, kUsersLockByte, LockKind::Shared, kAccessLockWaitMs)) {
+        refusal = {path + " stays locked by another program", "end the program that holds it, or set " +
+                                                                   std::string(kSimFileVariable) + " to another path"};
+        return false;
+    }
+    switch (inspect(fd)) {
+    case FileState::Current: return true;
+    case FileState::NotOurs: refusal = notAStateFile(path); return false;
+    case FileState::Empty:
+        refusal = {path + " was emptied while a program uses it", "try again: that program writes its state back "
+                                                                  "at its next port access"};
+        return false;
+    case FileState::OtherLayout: break;
+    }
+    refusal = {path + " holds the simulated port of another version of Kelvo LPT, and a program still uses it",
+               "end the programs that use the simulated port, then run: lptsim reset (or set " +
+                   std::string(kSimFileVariable) + " to another path)"};
+    return false;
+}
+
+} // namespace
+
+bool readAllAt(int fd, void* buffer, size_t size, off_t offset)
+{
+    return pread(fd, buffer, size, offset) == static_cast<ssize_t>(size);
+}
+
+bool writeAllAt(int fd, const void* buffer, size_t size, off_t offset)
+{
+    return pwrite(fd, buffer, size, offset) == static_cast<ssize_t>(size);
+}
+
+int joinStateFile(const std::string& path, Refusal& refusal)
+{
+    const int fd = openStateFile(path, refusal);
+    if (fd >= 0 && !joinUsers(fd, path, refusal)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool resetStateFile(const std::string& path, Refusal& refusal)
+{
+    const int fd = openStateFile(path, refusal);
+    if (fd < 0)
+        return false;
+    bool done = false;
+    if (!tryLockByte(fd, kUsersLockByte, LockKind::Exclusive))
+        refusal = {path + " is in use by another program (a Kelvo LPT window, lptrun or lptsim)",
+                   "end the programs that use the simulated port, then run lptsim reset again"};
+    else if (inspect(fd) == FileState::NotOurs)
+        refusal = notAStateFile(path);
+    else if (!(done = layOutAfresh(fd)))
+        refusal = cannotWrite(path);
+    close(fd);
+    return done;
+}
+
+} // namespace inpout
