@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QLabel;
+class QScreen;
 class QScrollBar;
 class QSpinBox;
 class QTimer;
@@ -44,6 +45,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The frame timer's interval from the screen's refresh rate; the one place that reads it.
+    void takeRefreshRate(const QScreen* screen);
     void applySampling();
     // The scroll bar spans the recording from its first moment (or the window, when earlier) to now.
     struct ScrollSpan {
