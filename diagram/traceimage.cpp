@@ -9,6 +9,17 @@
 
 namespace diagram {
 
+namespace {
+
+// What the span's lines did on their pins: an inverted line was low somewhere where its bit was high somewhere.
+PortRecorder::Span onPins(const PortRecorder::Span& span)
+{
+    constexpr uint32_t inverted = portlines::kInvertedOnPins;
+    return {(span.all & ~inverted) | (~span.any & inverted), (span.any & ~inverted) | (~span.all & inverted)};
+}
+
+} // namespace
+
 void TraceImage::update(const TimeWindow& window, int columns, int height, int scale)
 {
     const int64_t now = recording_.now();
@@ -68,7 +79,7 @@ void TraceImage::drawColumns(int from, int to)
             // The moment before the column holds the lines the column starts with.
             const uint64_t since = begin > first ? begin - 1 : begin;
             if (since != next)
-                column = {recording_.span(since, next), false};
+                column = {onPins(recording_.span(since, next)), false};
         }
         drawColumn(x);
     }

@@ -16,7 +16,7 @@ namespace diagram {
 
 class TraceImage {
 public:
-    // What one pixel column's moments did: AND and OR of their lines, or nothing stored there.
+    // What one pixel column's moments did on the pins: AND and OR of their levels, or nothing stored there.
     struct Column {
         PortRecorder::Span span;
         bool empty = true;

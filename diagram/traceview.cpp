@@ -125,7 +125,7 @@ std::optional<int64_t> TraceView::cursorNs() const
 uint32_t TraceView::linesAt(int64_t ns) const
 {
     const uint64_t after = recording_.lowerBound(ns + 1);
-    return after > recording_.first() ? recording_.linesAt(after - 1) : 0;
+    return after > recording_.first() ? portlines::pinLevels(recording_.linesAt(after - 1)) : 0;
 }
 
 int64_t TraceView::snapped(int64_t ns) const
@@ -204,7 +204,7 @@ void TraceView::paintLabels(QPainter& painter)
         for (int line = 0; line < portlines::kCount; ++line) {
             names.setPen(look::lineColour(line));
             names.drawText(valueRect(line + 1), Qt::AlignLeft | Qt::AlignVCenter,
-                           QString::fromLatin1(portlines::kLines[line].hint));
+                           QString::fromLatin1(portlines::kLines[size_t(line)].name));
         }
     }
     painter.drawPixmap(0, 0, labels_);

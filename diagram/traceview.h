@@ -58,7 +58,7 @@ public:
     void setMarker(int which, int64_t ns);
     std::optional<int64_t> markerDelta() const;
     std::optional<int64_t> cursorNs() const;
-    // The lines at a time: the last stored moment at or before it, 0 (all unknown) before the first.
+    // The lines' pin levels at a time: the last stored moment at or before it, 0 (all unknown) before the first.
     uint32_t linesAt(int64_t ns) const;
     // The time of the nearest edge within a few pixels of ns, or ns itself.
     int64_t snapped(int64_t ns) const;
