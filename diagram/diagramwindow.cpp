@@ -9,6 +9,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -23,6 +24,10 @@
 namespace diagram {
 
 namespace {
+
+// ZeroBox's items.
+constexpr int kZeroStartUp = 0;
+constexpr int kZeroRunStart = 1;
 
 // The scroll bar's resolution over the whole recording.
 constexpr int kScrollSteps = 1'000'000;
@@ -66,8 +71,15 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     SamplePeriod->setRange(int(StatusSampler::kMinPeriodMs), int(StatusSampler::kMaxPeriodMs));
     SamplePeriod->setValue(int(StatusSampler::kDefaultPeriodMs));
     SamplePeriod->setSuffix(QStringLiteral(" мс"));
+    ZeroBox = new QComboBox(this);
+    ZeroBox->setObjectName(QStringLiteral("ZeroBox"));
+    ZeroBox->insertItem(kZeroStartUp, QStringLiteral("Время от запуска программы"));
+    ZeroBox->insertItem(kZeroRunStart, QStringLiteral("Время от начала прогона"));
+    ZeroBox->setCurrentIndex(kZeroRunStart);
+    ZeroBox->setToolTip(QStringLiteral("Откуда отсчитываются время на шкале и в метках; до первого прогона — от запуска"));
     ExportButton = makeButton("ExportButton", QStringLiteral("Экспорт…"), false, this);
-    for (QWidget* tool : std::initializer_list<QWidget*>{FollowButton, ClearButton, PauseButton, SampleBox, SamplePeriod})
+    for (QWidget* tool :
+         std::initializer_list<QWidget*>{FollowButton, ClearButton, PauseButton, SampleBox, SamplePeriod, ZeroBox})
         tools->addWidget(tool);
     tools->addStretch(1);
     tools->addWidget(ExportButton);
@@ -97,6 +109,7 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     connect(PauseButton, &QToolButton::toggled, this, [this](bool paused) { recording_.setPaused(paused); });
     connect(SampleBox, &QCheckBox::toggled, this, &DiagramWindow::applySampling);
     connect(SamplePeriod, &QSpinBox::valueChanged, this, &DiagramWindow::applySampling);
+    connect(ZeroBox, &QComboBox::currentIndexChanged, this, &DiagramWindow::applyZero);
     connect(ExportButton, &QToolButton::clicked, this, &DiagramWindow::ExportButtonClick);
     connect(ScrollBar, &QScrollBar::actionTriggered, this, [this] { scrollTo(ScrollBar->sliderPosition()); });
     // While following, the bar moves a little every frame; a few times a second is enough to see it, and
@@ -179,23 +192,29 @@ void DiagramWindow::scrollTo(int value)
 void DiagramWindow::showReadout()
 {
     QStringList parts;
-    const int64_t origin = recording_.originNs();
-    if (const auto cursor = view->cursorNs()) {
-        // To the pixel's own precision: the largest power of ten not above the time one pixel covers.
-        int64_t precision = 1;
-        while (precision * 10 <= int64_t(view->nsPerPixel()))
-            precision *= 10;
-        const int64_t since = *cursor - origin;
-        parts << QStringLiteral("Курсор: %1").arg(formatDuration(since - since % precision));
-    }
+    const int64_t zero = view->zeroNs();
+    if (const auto cursor = view->cursorNs())
+        parts << QStringLiteral("Курсор: %1").arg(formatTime(*cursor - zero, pixelPrecision(view->nsPerPixel())));
     for (int which = 0; which < 2; ++which)
         if (const auto& marker = view->marker(which))
-            parts << QStringLiteral("%1: %2").arg(which == 0 ? QStringLiteral("A") : QStringLiteral("B")).arg(formatDuration(*marker - origin));
+            parts << QStringLiteral("%1: %2").arg(which == 0 ? QStringLiteral("A") : QStringLiteral("B"),
+                                                 formatTime(*marker - zero));
     if (const auto delta = view->markerDelta())
-        parts << QStringLiteral("B − A: %1").arg(formatDuration(*delta));
+        parts << QStringLiteral("B − A: %1").arg(formatTime(*delta));
     if (parts.isEmpty())
         parts << QStringLiteral("Щелчок ставит метку A, правый щелчок — метку B");
     ReadoutLabel->setText(parts.join(QStringLiteral("    ")));
+}
+
+void DiagramWindow::setRunStart(int64_t ns)
+{
+    runStartNs_ = ns;
+    applyZero();
+}
+
+void DiagramWindow::applyZero()
+{
+    view->setZeroNs(ZeroBox->currentIndex() == kZeroRunStart && runStartNs_ ? *runStartNs_ : recording_.originNs());
 }
 
 void DiagramWindow::ExportButtonClick()

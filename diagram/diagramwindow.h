@@ -8,7 +8,10 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <optional>
+
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QScreen;
 class QScrollBar;
@@ -27,6 +30,8 @@ public:
 
     // Follows the newest time and repaints what changed; the frame timer calls it at the screen's rate.
     void refresh();
+    // A run began at ns: the default zero of the ruler and the readouts from now on.
+    void setRunStart(int64_t ns);
 
     TraceView* view = nullptr;
     QToolButton* FollowButton = nullptr;
@@ -34,6 +39,7 @@ public:
     QToolButton* PauseButton = nullptr;
     QCheckBox* SampleBox = nullptr;
     QSpinBox* SamplePeriod = nullptr;
+    QComboBox* ZeroBox = nullptr;
     QToolButton* ExportButton = nullptr;
     QScrollBar* ScrollBar = nullptr;
     QLabel* ReadoutLabel = nullptr;
@@ -57,10 +63,12 @@ private:
     void showScrollRange();
     void scrollTo(int value);
     void showReadout();
+    void applyZero();
 
     PortRecorder& recording_;
     StatusSampler& sampler_;
     QTimer* frameTimer_ = nullptr;
+    std::optional<int64_t> runStartNs_;
     QString exportName_;
     QElapsedTimer scrollShown_;
 };

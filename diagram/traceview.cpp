@@ -34,7 +34,7 @@ QString hexByte(uint8_t value)
 } // namespace
 
 TraceView::TraceView(PortRecorder& recording, QWidget* parent)
-    : QWidget(parent), recording_(recording), window_(recording.now()), traces_(recording),
+    : QWidget(parent), recording_(recording), window_(recording.now()), traces_(recording), zeroNs_(recording.originNs()),
       markers_{Marker(QStringLiteral("A"), QColor(255, 90, 90)), Marker(QStringLiteral("B"), QColor(230, 110, 255))}
 {
     setObjectName(QStringLiteral("TraceView"));
@@ -99,6 +99,13 @@ void TraceView::setFollowing(bool following)
     if (following)
         windowMoved();
     emit followingChanged(following);
+}
+
+void TraceView::setZeroNs(int64_t ns)
+{
+    zeroNs_ = ns;
+    update();
+    emit markersChanged(); // the readouts count from it
 }
 
 void TraceView::setMarker(int which, int64_t ns)
@@ -173,7 +180,7 @@ void TraceView::paintEvent(QPaintEvent*)
 
 void TraceView::paintRuler(QPainter& painter)
 {
-    const int64_t origin = recording_.originNs();
+    const int64_t origin = zeroNs_;
     const int64_t step = rulerStep(nsPerPixel(), kTickSpacing);
     painter.setPen(kText);
     for (const Tick& tick : rulerTicks(startNs() - origin, endNs() - origin, step)) {

@@ -53,6 +53,10 @@ public:
     bool following() const { return window_.following(); }
     void setFollowing(bool following);
 
+    // The time the ruler and the readouts count from: start-up at first.
+    int64_t zeroNs() const { return zeroNs_; }
+    void setZeroNs(int64_t ns);
+
     // Markers 0 (A) and 1 (B).
     const std::optional<int64_t>& marker(int which) const { return markers_[size_t(which)].time(); }
     void setMarker(int which, int64_t ns);
@@ -95,6 +99,7 @@ private:
     PortRecorder& recording_;
     TimeWindow window_;
     TraceImage traces_;
+    int64_t zeroNs_;
     std::array<Marker, 2> markers_;
     std::optional<int> cursorX_;
     uint64_t seenEnd_ = 0;
