@@ -62,6 +62,8 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     FollowButton = makeButton("FollowButton", QStringLiteral("Следить"), true, this);
     FollowButton->setChecked(true);
     FollowButton->setToolTip(QStringLiteral("Показывать новейшие события"));
+    FitButton = makeButton("FitButton", QStringLiteral("Вписать"), false, this);
+    FitButton->setToolTip(QStringLiteral("Показать всю запись"));
     ClearButton = makeButton("ClearButton", QStringLiteral("Очистить"), false, this);
     PauseButton = makeButton("PauseButton", QStringLiteral("Пауза записи"), true, this);
     SampleBox = new QCheckBox(QStringLiteral("Опрос входов"), this);
@@ -79,7 +81,7 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     ZeroBox->setToolTip(QStringLiteral("Откуда отсчитываются время на шкале и в метках; до первого прогона — от запуска"));
     ExportButton = makeButton("ExportButton", QStringLiteral("Экспорт…"), false, this);
     for (QWidget* tool :
-         std::initializer_list<QWidget*>{FollowButton, ClearButton, PauseButton, SampleBox, SamplePeriod, ZeroBox})
+         std::initializer_list<QWidget*>{FollowButton, FitButton, ClearButton, PauseButton, SampleBox, SamplePeriod, ZeroBox})
         tools->addWidget(tool);
     tools->addStretch(1);
     tools->addWidget(ExportButton);
@@ -102,6 +104,7 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
 
     connect(FollowButton, &QToolButton::clicked, this, [this] { view->setFollowing(true); });
     connect(view, &TraceView::followingChanged, FollowButton, &QToolButton::setChecked);
+    connect(FitButton, &QToolButton::clicked, view, &TraceView::fitRecording);
     connect(ClearButton, &QToolButton::clicked, this, [this] {
         recording_.clear();
         view->update();
@@ -161,8 +164,7 @@ void DiagramWindow::applySampling()
 
 DiagramWindow::ScrollSpan DiagramWindow::scrollSpan() const
 {
-    const int64_t recorded = recording_.empty() ? recording_.originNs() : recording_.timeAt(recording_.first());
-    const int64_t begin = std::min(recorded, view->startNs());
+    const int64_t begin = std::min(view->recordedFrom(), view->startNs());
     return {begin, std::max<int64_t>(1, std::max(recording_.now(), view->endNs()) - begin)};
 }
 

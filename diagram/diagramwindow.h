@@ -1,6 +1,6 @@
 #pragma once
-// "Временная диаграмма": the recording as a logic analyser shows it, live, with its controls: follow, clear,
-// pause recording, "Опрос входов", "Экспорт…", a scroll bar and the cursor and marker readout.
+// "Временная диаграмма": the recording as a logic analyser shows it, live, with its controls: follow, fit,
+// clear, pause recording, the zero of the times, "Опрос входов", "Экспорт…", a scroll bar and the cursor and marker readout.
 // A window of its own, never modal; closing it only hides it, and recording goes on.
 #include "port/portrecorder.h"
 #include "port/statussampler.h"
@@ -35,6 +35,7 @@ public:
 
     TraceView* view = nullptr;
     QToolButton* FollowButton = nullptr;
+    QToolButton* FitButton = nullptr;
     QToolButton* ClearButton = nullptr;
     QToolButton* PauseButton = nullptr;
     QCheckBox* SampleBox = nullptr;

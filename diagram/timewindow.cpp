@@ -28,18 +28,18 @@ void TimeWindow::set(int64_t startNs, double nsPerPixel)
     following_ = false;
 }
 
-void TimeWindow::zoomAt(int column, double factor, int columns, int64_t nowNs)
+void TimeWindow::zoomAt(int column, double factor, int columns)
 {
-    const int64_t next = wholeNsPerPixel(double(nsPerPixel_) * factor);
-    if (following_) {
-        nsPerPixel_ = next;
-        moveToNewest(columns, nowNs);
-        return;
-    }
     column = std::clamp(column, 0, columns);
     const int64_t anchor = columnStart(column);
-    nsPerPixel_ = next;
+    set(anchor, double(nsPerPixel_) * factor);
     startNs_ = anchor - column * nsPerPixel_;
+}
+
+void TimeWindow::fit(int64_t fromNs, int64_t toNs, int columns)
+{
+    const int64_t span = std::max<int64_t>(toNs - fromNs, 1);
+    set(fromNs, std::ceil(double(span) / std::max(columns, 1)));
 }
 
 void TimeWindow::setFollowing(bool following, int columns, int64_t nowNs)

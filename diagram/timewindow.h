@@ -28,9 +28,11 @@ public:
 
     // Moving the window by hand stops following; nsPerPixel is clamped and rounded to whole nanoseconds.
     void set(int64_t startNs, double nsPerPixel);
-    // Zooms by factor (below 1 zooms in) about column (clamped to the plot's columns); while following, the
-    // newest time stays at the right edge instead.
-    void zoomAt(int column, double factor, int columns, int64_t nowNs);
+    // Zooms by factor (below 1 zooms in) about column (clamped to the plot's columns): the time there stays
+    // where it is, so a zoom stops following.
+    void zoomAt(int column, double factor, int columns);
+    // Shows [fromNs, toNs] across the columns, as closely as whole nanoseconds a column allow; stops following.
+    void fit(int64_t fromNs, int64_t toNs, int columns);
     void panByColumns(int columns) { set(startNs_ - columns * nsPerPixel_, double(nsPerPixel_)); }
 
     bool following() const { return following_; }

@@ -3,6 +3,7 @@
 #include "diagram/timeformat.h"
 #include "port/portlines.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -17,6 +18,9 @@ namespace {
 
 constexpr int kTickSpacing = 110;
 constexpr int kDragThreshold = 3;
+// A wheel notch or a key halves or doubles the time across; with Ctrl a notch is a quarter of that.
+constexpr double kZoomStep = 0.5;
+const double kFineZoomStep = std::pow(0.5, 0.25);
 // How many moments a snap looks through at most; far more than fit in a few pixels at any useful zoom.
 constexpr uint64_t kSnapScanLimit = 4096;
 
@@ -39,6 +43,7 @@ TraceView::TraceView(PortRecorder& recording, QWidget* parent)
 {
     setObjectName(QStringLiteral("TraceView"));
     setMouseTracking(true);
+    setFocusPolicy(Qt::WheelFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(kLabelWidth + 200, rowTop(kRowCount) + 1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -65,8 +70,10 @@ int TraceView::xOfTime(int64_t ns) const
     return kLabelWidth + window_.columnOf(ns);
 }
 
-void TraceView::windowMoved()
+void TraceView::windowMoved(bool wasFollowing)
 {
+    if (wasFollowing && !window_.following())
+        emit followingChanged(false);
     update();
     emit windowChanged();
 }
@@ -75,15 +82,26 @@ void TraceView::setWindow(int64_t startNs, double nsPerPixel)
 {
     const bool wasFollowing = window_.following();
     window_.set(startNs, nsPerPixel);
-    if (wasFollowing)
-        emit followingChanged(false);
-    windowMoved();
+    windowMoved(wasFollowing);
 }
 
 void TraceView::zoomAt(int x, double factor)
 {
-    window_.zoomAt(x - kLabelWidth, factor, plotWidth(), recording_.now());
-    windowMoved();
+    const bool wasFollowing = window_.following();
+    window_.zoomAt(x - kLabelWidth, factor, plotWidth());
+    windowMoved(wasFollowing);
+}
+
+void TraceView::fitRecording()
+{
+    const bool wasFollowing = window_.following();
+    window_.fit(recordedFrom(), recording_.now(), plotWidth());
+    windowMoved(wasFollowing);
+}
+
+int64_t TraceView::recordedFrom() const
+{
+    return recording_.empty() ? recording_.originNs() : recording_.timeAt(recording_.first());
 }
 
 void TraceView::panByPixels(int dx)
@@ -97,7 +115,7 @@ void TraceView::setFollowing(bool following)
         return;
     window_.setFollowing(following, plotWidth(), recording_.now());
     if (following)
-        windowMoved();
+        windowMoved(false);
     emit followingChanged(following);
 }
 
@@ -162,7 +180,7 @@ void TraceView::refresh()
     if (!moved && recording_.end() == seenEnd_)
         return;
     seenEnd_ = recording_.end();
-    windowMoved();
+    windowMoved(false);
 }
 
 void TraceView::paintEvent(QPaintEvent*)
@@ -277,8 +295,41 @@ void TraceView::paintMarks(QPainter& painter)
 void TraceView::wheelEvent(QWheelEvent* event)
 {
     const double notches = event->angleDelta().y() / 120.0;
+    const double step = (event->modifiers() & Qt::ControlModifier) ? kFineZoomStep : kZoomStep;
     if (notches != 0)
-        zoomAt(int(event->position().x()), std::pow(0.8, notches));
+        zoomAt(int(event->position().x()), std::pow(step, notches));
+    event->accept();
+}
+
+void TraceView::keyPressEvent(QKeyEvent* event)
+{
+    // The keys zoom about the pointer when it is over the plot, else about the middle.
+    const int x = cursorX_.value_or(kLabelWidth + plotWidth() / 2);
+    const int panStep = std::max(1, plotWidth() / 8);
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoomAt(x, kZoomStep);
+        break;
+    case Qt::Key_Minus:
+        zoomAt(x, 1 / kZoomStep);
+        break;
+    case Qt::Key_Left:
+        panByPixels(panStep);
+        break;
+    case Qt::Key_Right:
+        panByPixels(-panStep);
+        break;
+    case Qt::Key_Home:
+        setWindow(recordedFrom(), nsPerPixel());
+        break;
+    case Qt::Key_End:
+        setFollowing(true);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
     event->accept();
 }
 

@@ -4,8 +4,9 @@
 // draws the traces at what the screen shows costs; this widget paints them with the ruler, the names, the
 // values under the pointer and the markers, and takes the mouse.
 //
-// The mouse: the wheel zooms about the pointer, dragging pans, a left click sets marker A and a right click
-// marker B (each snapping to the nearest edge within a few pixels).
+// The mouse: the wheel zooms about the pointer (2× a notch, finer with Ctrl), dragging pans, a left click sets
+// marker A and a right click marker B (each snapping to the nearest edge within a few pixels). The keys: + and -
+// zoom, the arrows pan, Home goes to the recording's start and End follows the newest time again.
 #include "diagram/look.h"
 #include "diagram/marker.h"
 #include "diagram/timewindow.h"
@@ -45,9 +46,12 @@ public:
 
     // Moving the window by hand stops following; nsPerPixel is rounded to whole nanoseconds.
     void setWindow(int64_t startNs, double nsPerPixel);
-    // Zooms by factor (below 1 zooms in) about widget column x; while following, the newest time stays at the
-    // right edge.
+    // Zooms by factor (below 1 zooms in) about widget column x, whose time stays where it is; stops following.
     void zoomAt(int x, double factor);
+    // Shows everything recorded, from its oldest moment to now.
+    void fitRecording();
+    // The oldest moment recorded, or start-up when nothing is.
+    int64_t recordedFrom() const;
     void panByPixels(int dx);
 
     bool following() const { return window_.following(); }
@@ -79,6 +83,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -86,8 +91,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // After the window moved: repaint and tell.
-    void windowMoved();
+    // After the window moved: repaint and tell, and tell when that stopped following.
+    void windowMoved(bool wasFollowing);
     void paintRuler(QPainter& painter);
     void paintLabels(QPainter& painter);
     void paintBusValues(QPainter& painter);

@@ -40,12 +40,12 @@ TEST(TimeWindow, ZoomKeepsTheTimeAtItsColumnWhenNotFollowing)
     TimeWindow window(0);
     window.set(1000 * kMs, 1e6);
     const int64_t under = window.columnStart(300);
-    window.zoomAt(300, 0.5, kColumns, 0);
+    window.zoomAt(300, 0.5, kColumns);
     EXPECT_EQ(window.nsPerPixel(), 500'000);
     EXPECT_EQ(window.columnStart(300), under);
     // A column outside the plot zooms about the plot's nearer edge.
     const int64_t left = window.startNs();
-    window.zoomAt(-40, 4, kColumns, 0);
+    window.zoomAt(-40, 4, kColumns);
     EXPECT_EQ(window.startNs(), left);
 }
 
@@ -59,11 +59,31 @@ TEST(TimeWindow, FollowingKeepsNowAtTheRightEdgeByWholeColumns)
     EXPECT_LT(window.endNs(kColumns) - window.nsPerPixel(), 2000 * kMs + 1);
     EXPECT_EQ(window.startNs() % window.nsPerPixel(), 0);
     EXPECT_FALSE(window.follow(kColumns, 2000 * kMs + 2)); // within the same column: nothing moves
+}
 
-    window.zoomAt(10, 2, kColumns, 3000 * kMs);
-    EXPECT_TRUE(window.following());
-    EXPECT_GE(window.endNs(kColumns), 3000 * kMs);
-    EXPECT_LT(window.endNs(kColumns) - window.nsPerPixel(), 3000 * kMs);
+// A zoom while following keeps the time under the pointer still, so it cannot keep following as well.
+TEST(TimeWindow, ZoomWhileFollowingStopsFollowingAndKeepsTheTimeAtItsColumn)
+{
+    TimeWindow window(0);
+    window.follow(kColumns, 3000 * kMs + 123);
+    const int64_t under = window.columnStart(400);
+    window.zoomAt(400, 0.5, kColumns);
+    EXPECT_FALSE(window.following());
+    EXPECT_EQ(window.columnStart(400), under);
+    EXPECT_FALSE(window.follow(kColumns, 4000 * kMs));
+    EXPECT_EQ(window.columnStart(400), under);
+}
+
+TEST(TimeWindow, FitShowsTheWholeSpanAcrossThePlot)
+{
+    TimeWindow window(0);
+    window.fit(100 * kMs, 100 * kMs + 1'000'001, kColumns); // just over 2 µs a column
+    EXPECT_FALSE(window.following());
+    EXPECT_EQ(window.startNs(), 100 * kMs);
+    EXPECT_EQ(window.nsPerPixel(), 2001);
+    EXPECT_GE(window.endNs(kColumns), 100 * kMs + 1'000'001);
+    window.fit(5, 5, kColumns); // nothing recorded yet: the finest zoom
+    EXPECT_EQ(window.nsPerPixel(), int64_t(TimeWindow::kMinNsPerPixel));
 }
 
 TEST(TimeWindow, PanningStopsFollowingAndFollowingAgainJumpsToNow)
