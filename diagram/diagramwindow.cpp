@@ -9,6 +9,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -23,6 +24,10 @@
 namespace diagram {
 
 namespace {
+
+// ZeroBox's items.
+constexpr int kZeroStartUp = 0;
+constexpr int kZeroRunStart = 1;
 
 // The scroll bar's resolution over the whole recording.
 constexpr int kScrollSteps = 1'000'000;
@@ -57,6 +62,8 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     FollowButton = makeButton("FollowButton", QStringLiteral("Следить"), true, this);
     FollowButton->setChecked(true);
     FollowButton->setToolTip(QStringLiteral("Показывать новейшие события"));
+    FitButton = makeButton("FitButton", QStringLiteral("Вписать"), false, this);
+    FitButton->setToolTip(QStringLiteral("Показать всю запись"));
     ClearButton = makeButton("ClearButton", QStringLiteral("Очистить"), false, this);
     PauseButton = makeButton("PauseButton", QStringLiteral("Пауза записи"), true, this);
     SampleBox = new QCheckBox(QStringLiteral("Опрос входов"), this);
@@ -66,8 +73,15 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     SamplePeriod->setRange(int(StatusSampler::kMinPeriodMs), int(StatusSampler::kMaxPeriodMs));
     SamplePeriod->setValue(int(StatusSampler::kDefaultPeriodMs));
     SamplePeriod->setSuffix(QStringLiteral(" мс"));
+    ZeroBox = new QComboBox(this);
+    ZeroBox->setObjectName(QStringLiteral("ZeroBox"));
+    ZeroBox->insertItem(kZeroStartUp, QStringLiteral("Время от запуска программы"));
+    ZeroBox->insertItem(kZeroRunStart, QStringLiteral("Время от начала прогона"));
+    ZeroBox->setCurrentIndex(kZeroRunStart);
+    ZeroBox->setToolTip(QStringLiteral("Откуда отсчитываются время на шкале и в метках; до первого прогона — от запуска"));
     ExportButton = makeButton("ExportButton", QStringLiteral("Экспорт…"), false, this);
-    for (QWidget* tool : std::initializer_list<QWidget*>{FollowButton, ClearButton, PauseButton, SampleBox, SamplePeriod})
+    for (QWidget* tool :
+         std::initializer_list<QWidget*>{FollowButton, FitButton, ClearButton, PauseButton, SampleBox, SamplePeriod, ZeroBox})
         tools->addWidget(tool);
     tools->addStretch(1);
     tools->addWidget(ExportButton);
@@ -85,13 +99,12 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     // Following redraws at every second refresh of the screen: smooth to the eye at half the processor time.
     // Zooming and panning redraw at once.
     frameTimer_ = new QTimer(this);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double rate = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
-    frameTimer_->setInterval(std::max(1, int(std::lround(kRefreshesPerFollowingFrame * 1000.0 / rate))));
+    takeRefreshRate(QGuiApplication::primaryScreen());
     connect(frameTimer_, &QTimer::timeout, this, &DiagramWindow::refresh);
 
     connect(FollowButton, &QToolButton::clicked, this, [this] { view->setFollowing(true); });
     connect(view, &TraceView::followingChanged, FollowButton, &QToolButton::setChecked);
+    connect(FitButton, &QToolButton::clicked, view, &TraceView::fitRecording);
     connect(ClearButton, &QToolButton::clicked, this, [this] {
         recording_.clear();
         view->update();
@@ -99,6 +112,7 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     connect(PauseButton, &QToolButton::toggled, this, [this](bool paused) { recording_.setPaused(paused); });
     connect(SampleBox, &QCheckBox::toggled, this, &DiagramWindow::applySampling);
     connect(SamplePeriod, &QSpinBox::valueChanged, this, &DiagramWindow::applySampling);
+    connect(ZeroBox, &QComboBox::currentIndexChanged, this, &DiagramWindow::applyZero);
     connect(ExportButton, &QToolButton::clicked, this, &DiagramWindow::ExportButtonClick);
     connect(ScrollBar, &QScrollBar::actionTriggered, this, [this] { scrollTo(ScrollBar->sliderPosition()); });
     // While following, the bar moves a little every frame; a few times a second is enough to see it, and
@@ -114,6 +128,12 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     connect(view, &TraceView::cursorMoved, this, &DiagramWindow::showReadout);
     showScrollRange();
     showReadout();
+}
+
+void DiagramWindow::takeRefreshRate(const QScreen* screen)
+{
+    const double rate = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+    frameTimer_->setInterval(std::max(1, int(std::lround(kRefreshesPerFollowingFrame * 1000.0 / rate))));
 }
 
 void DiagramWindow::refresh()
@@ -144,8 +164,7 @@ void DiagramWindow::applySampling()
 
 DiagramWindow::ScrollSpan DiagramWindow::scrollSpan() const
 {
-    const int64_t recorded = recording_.empty() ? recording_.originNs() : recording_.timeAt(recording_.first());
-    const int64_t begin = std::min(recorded, view->startNs());
+    const int64_t begin = std::min(view->recordedFrom(), view->startNs());
     return {begin, std::max<int64_t>(1, std::max(recording_.now(), view->endNs()) - begin)};
 }
 
@@ -175,23 +194,29 @@ void DiagramWindow::scrollTo(int value)
 void DiagramWindow::showReadout()
 {
     QStringList parts;
-    const int64_t origin = recording_.originNs();
-    if (const auto cursor = view->cursorNs()) {
-        // To the pixel's own precision: the largest power of ten not above the time one pixel covers.
-        int64_t precision = 1;
-        while (precision * 10 <= int64_t(view->nsPerPixel()))
-            precision *= 10;
-        const int64_t since = *cursor - origin;
-        parts << QStringLiteral("Курсор: %1").arg(formatDuration(since - since % precision));
-    }
+    const int64_t zero = view->zeroNs();
+    if (const auto cursor = view->cursorNs())
+        parts << QStringLiteral("Курсор: %1").arg(formatTime(*cursor - zero, pixelPrecision(view->nsPerPixel())));
     for (int which = 0; which < 2; ++which)
         if (const auto& marker = view->marker(which))
-            parts << QStringLiteral("%1: %2").arg(which == 0 ? QStringLiteral("A") : QStringLiteral("B")).arg(formatDuration(*marker - origin));
+            parts << QStringLiteral("%1: %2").arg(which == 0 ? QStringLiteral("A") : QStringLiteral("B"),
+                                                 formatTime(*marker - zero));
     if (const auto delta = view->markerDelta())
-        parts << QStringLiteral("B − A: %1").arg(formatDuration(*delta));
+        parts << QStringLiteral("B − A: %1").arg(formatTime(*delta));
     if (parts.isEmpty())
         parts << QStringLiteral("Щелчок ставит метку A, правый щелчок — метку B");
     ReadoutLabel->setText(parts.join(QStringLiteral("    ")));
+}
+
+void DiagramWindow::setRunStart(int64_t ns)
+{
+    runStartNs_ = ns;
+    applyZero();
+}
+
+void DiagramWindow::applyZero()
+{
+    view->setZeroNs(ZeroBox->currentIndex() == kZeroRunStart && runStartNs_ ? *runStartNs_ : recording_.originNs());
 }
 
 void DiagramWindow::ExportButtonClick()

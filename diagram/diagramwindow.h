@@ -1,6 +1,6 @@
 #pragma once
-// "Временная диаграмма": the recording as a logic analyser shows it, live, with its controls: follow, clear,
-// pause recording, "Опрос входов", "Экспорт…", a scroll bar and the cursor and marker readout.
+// "Временная диаграмма": the recording as a logic analyser shows it, live, with its controls: follow, fit,
+// clear, pause recording, the zero of the times, "Опрос входов", "Экспорт…", a scroll bar and the cursor and marker readout.
 // A window of its own, never modal; closing it only hides it, and recording goes on.
 #include "port/portrecorder.h"
 #include "port/statussampler.h"
@@ -8,8 +8,12 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <optional>
+
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QScreen;
 class QScrollBar;
 class QSpinBox;
 class QTimer;
@@ -26,13 +30,17 @@ public:
 
     // Follows the newest time and repaints what changed; the frame timer calls it at the screen's rate.
     void refresh();
+    // A run began at ns: the default zero of the ruler and the readouts from now on.
+    void setRunStart(int64_t ns);
 
     TraceView* view = nullptr;
     QToolButton* FollowButton = nullptr;
+    QToolButton* FitButton = nullptr;
     QToolButton* ClearButton = nullptr;
     QToolButton* PauseButton = nullptr;
     QCheckBox* SampleBox = nullptr;
     QSpinBox* SamplePeriod = nullptr;
+    QComboBox* ZeroBox = nullptr;
     QToolButton* ExportButton = nullptr;
     QScrollBar* ScrollBar = nullptr;
     QLabel* ReadoutLabel = nullptr;
@@ -44,6 +52,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The frame timer's interval from the screen's refresh rate; the one place that reads it.
+    void takeRefreshRate(const QScreen* screen);
     void applySampling();
     // The scroll bar spans the recording from its first moment (or the window, when earlier) to now.
     struct ScrollSpan {
@@ -54,10 +64,12 @@ private:
     void showScrollRange();
     void scrollTo(int value);
     void showReadout();
+    void applyZero();
 
     PortRecorder& recording_;
     StatusSampler& sampler_;
     QTimer* frameTimer_ = nullptr;
+    std::optional<int64_t> runStartNs_;
     QString exportName_;
     QElapsedTimer scrollShown_;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Times as the diagram writes them, and the ruler's steps.
+// Times as the diagram writes them, everywhere: the ruler, the cursor, the markers and the measurements.
 #include <QString>
 
 #include <cstdint>
@@ -7,9 +7,17 @@
 
 namespace diagram {
 
-// A span of time, exact to the nanosecond, in the largest unit under it: "50 мс", "1.25 с", "12.5 мкс",
-// "1 ч 02 мин 05 с".
-QString formatDuration(int64_t ns);
+inline constexpr int64_t kNsPerUs = 1'000;
+inline constexpr int64_t kNsPerMs = 1'000'000;
+inline constexpr int64_t kNsPerSecond = 1'000'000'000;
+
+// ns in SI units ("нс", "мкс", "мс", "с"; through translation): the unit is the largest one not above
+// magnitudeNs (when not given, |ns| or the precision, whichever is larger), and the decimals are those that a step of precisionNs needs, without
+// trailing zeros; digits finer than the precision are cut off. "50 мс", "1.25 с", "613.5 с", "12.5 мкс".
+QString formatTime(int64_t ns, int64_t precisionNs = 1, int64_t magnitudeNs = -1);
+
+// The precision a readout has when one pixel covers nsPerPixel: the largest power of ten not above it.
+int64_t pixelPrecision(double nsPerPixel);
 
 // The ruler: a tick every step, labelled in one unit for the whole ruler, with as many decimals as the step needs.
 struct Tick {

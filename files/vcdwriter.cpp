@@ -12,9 +12,10 @@ namespace files {
 
 namespace {
 
+// The level on the line's pin.
 char shown(uint32_t lines, int line)
 {
-    return portlines::known(lines, line) ? (portlines::level(lines, line) ? '1' : '0') : 'x';
+    return portlines::known(lines, line) ? (portlines::level(portlines::pinLevels(lines), line) ? '1' : '0') : 'x';
 }
 
 } // namespace
@@ -26,15 +27,15 @@ VcdWriter::VcdWriter(Output output, int64_t originNs, Clock nowNs)
     for (const portlines::Line& line : portlines::kLines) {
         // The wire's name is its identifier too, so the file reads as it is.
         put("$var wire 1 ");
-        put(line.vcdName);
+        put(line.name);
         put(" ");
-        put(line.vcdName);
+        put(line.name);
         put(" $end\n");
     }
     put("$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n");
     for (const portlines::Line& line : portlines::kLines) {
         put("x");
-        put(line.vcdName);
+        put(line.name);
         put("\n");
     }
     put("$end\n");
@@ -60,7 +61,7 @@ void VcdWriter::writeLines(int64_t ns, uint32_t lines)
             timeWritten = true;
         }
         put(&level, 1);
-        put(portlines::kLines[line].vcdName);
+        put(portlines::kLines[line].name);
         put("\n");
     }
     written_ = lines;

@@ -1,6 +1,7 @@
 #pragma once
 // The port's seventeen lines as a Value Change Dump (IEEE 1364) file: one-bit wires named D0..D7, nSTROBE,
-// nAUTOFD, nINIT, nSLCTIN, nERROR, SLCT, PE, nACK and BUSY, times in whole microseconds from an origin.
+// nAUTOFD, nINIT, nSLCTIN, nERROR, SLCT, PE, nACK and BUSY at their levels on the connector's pins, times in
+// whole microseconds from an origin.
 // A line is 'x' until its register is first written or read. Changes are streamed through a fixed buffer, so
 // the writer's memory stays the same however long it runs.
 #include "port/portobserver.h"

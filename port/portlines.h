@@ -1,7 +1,7 @@
 #pragma once
-// The port's seventeen lines as one word: what a recording stores for every moment, and what the timing
-// diagram and the VCD file show. The lines are the register bits the lamps show: the data byte, the four
-// control bits and the five bits of the status image.
+// The port's seventeen lines as one word: what a recording stores for every moment. The word holds the
+// register bits the lamps show (the data byte, the four control bits, the five bits of the status image);
+// pinLevels turns it into the levels on the DB-25 connector, which the timing diagram and its files show.
 #include <array>
 #include <cstdint>
 
@@ -19,17 +19,29 @@ inline constexpr uint32_t kControlKnown = 1u << 18;
 inline constexpr uint32_t kStatusKnown = 1u << 19;
 
 struct Line {
-    const char* hint;    // the lamp's hint
-    const char* vcdName; // the wire's name and identifier in a VCD file
+    const char* hint; // the lamp's hint
+    const char* name; // the pin's name: the diagram's row and the wire in a VCD file
+    int pin;          // on the DB-25 connector
 };
 
 inline constexpr std::array<Line, kCount> kLines{{
-    {"0 bit", "D0"},       {"1 bit", "D1"},    {"2 bit", "D2"},       {"3 bit", "D3"},
-    {"4 bit", "D4"},       {"5 bit", "D5"},    {"6 bit", "D6"},       {"7 bit", "D7"},
-    {"-STROBE", "nSTROBE"}, {"-AUTO FD", "nAUTOFD"}, {"-INIT", "nINIT"}, {"-SLCTN IN", "nSLCTIN"},
-    {"-ERROR", "nERROR"},  {"SLCT", "SLCT"},   {"PE", "PE"},          {"-ACK", "nACK"},
-    {"BUSY", "BUSY"},
+    {"0 bit", "D0", 2},          {"1 bit", "D1", 3},           {"2 bit", "D2", 4},      {"3 bit", "D3", 5},
+    {"4 bit", "D4", 6},          {"5 bit", "D5", 7},           {"6 bit", "D6", 8},      {"7 bit", "D7", 9},
+    {"-STROBE", "nSTROBE", 1},   {"-AUTO FD", "nAUTOFD", 14},  {"-INIT", "nINIT", 16},  {"-SLCTN IN", "nSLCTIN", 17},
+    {"-ERROR", "nERROR", 15},    {"SLCT", "SLCT", 13},         {"PE", "PE", 12},        {"-ACK", "nACK", 10},
+    {"BUSY", "BUSY", 11},
 }};
+
+// The port inverts control bits 0, 1 and 3 on their way to the pins: a set STROBE bit drives nSTROBE low.
+// The status image has BUSY's inversion applied already (port/registers.h), so its bits are the pins' levels.
+inline constexpr uint32_t kInvertedOnPins = (1u << kFirstControl) | (1u << (kFirstControl + 1))
+                                            | (1u << (kFirstControl + 3));
+
+// The lines' levels on the connector; which registers are known stays as it is.
+inline constexpr uint32_t pinLevels(uint32_t lines)
+{
+    return lines ^ kInvertedOnPins;
+}
 
 inline constexpr bool level(uint32_t lines, int line)
 {

@@ -62,7 +62,7 @@ void frameTimes()
     }
     std::printf("Frame time, %llu moments stored over %s, a 1400 x 420 view (%d columns):\n",
                 (unsigned long long)(recording.end() - recording.first()),
-                qPrintable(diagram::formatDuration(nowNs)), 1400 - diagram::TraceView::kLabelWidth);
+                qPrintable(diagram::formatTime(nowNs)), 1400 - diagram::TraceView::kLabelWidth);
     std::printf("| on screen | full frame at the newest p50 | max | in the middle p50 | max | following frame p50 | max |\n"
                 "|---|---|---|---|---|---|---|\n");
     diagram::TraceView view(recording);
@@ -82,7 +82,7 @@ void frameTimes()
     };
     const int64_t spans[] = {10'000, 1 * kMs, 100 * kMs, kSecond, 60 * kSecond, 600 * kSecond, nowNs};
     for (int64_t span : spans) {
-        std::string row = "| " + diagram::formatDuration(span).toStdString() + " |";
+        std::string row = "| " + diagram::formatTime(span).toStdString() + " |";
         for (int64_t start : {nowNs - span, nowNs / 2 - span / 2}) {
             std::vector<int64_t> ns;
             // A window one nanosecond off the last one every time, so that every frame is drawn in full.

@@ -56,10 +56,10 @@ protected:
         mouse(QEvent::MouseMove, toX, Qt::NoButton, Qt::LeftButton);
         mouse(QEvent::MouseButtonRelease, toX, Qt::LeftButton, Qt::NoButton);
     }
-    void wheel(int x, int notches)
+    void wheel(int x, int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const QPointF at(x, 100);
-        QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+        QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(view, &event);
     }

@@ -1,36 +1,56 @@
-// How the diagram writes times and steps its ruler.
+// How the diagram writes times and steps its ruler: one format, SI units, the precision asked for.
 #include "diagram/timeformat.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using diagram::formatDuration;
+using diagram::formatTime;
 
 struct Written {
     int64_t ns;
+    int64_t precision;
     const char* text;
 };
 
 void PrintTo(const Written& w, std::ostream* out)
 {
-    *out << w.ns << " ns as \"" << w.text << '"';
+    *out << w.ns << " ns to " << w.precision << " ns as \"" << w.text << '"';
 }
 
-class DurationText : public ::testing::TestWithParam<Written> {};
+class TimeText : public ::testing::TestWithParam<Written> {};
 
-TEST_P(DurationText, IsExactInTheLargestUnitUnderIt)
+TEST_P(TimeText, IsInTheLargestSiUnitUnderItToThePrecisionAsked)
 {
-    EXPECT_EQ(formatDuration(GetParam().ns).toStdString(), GetParam().text);
+    EXPECT_EQ(formatTime(GetParam().ns, GetParam().precision).toStdString(), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Diagram, DurationText,
-                         ::testing::Values(Written{0, "0 нс"}, Written{750, "750 нс"}, Written{12'500, "12.5 мкс"},
-                                           Written{50'000'000, "50 мс"}, Written{1'234'567, "1.234567 мс"},
-                                           Written{1'250'000'000, "1.25 с"}, Written{-50'000'000, "-50 мс"},
-                                           Written{90'000'000'000, "1 мин 30 с"},
-                                           Written{3'725'500'000'000, "1 ч 02 мин 5.5 с"}),
-                         [](const auto& info) { return "ns" + std::to_string(info.index); });
+constexpr int64_t kSecond = 1'000'000'000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Diagram, TimeText,
+    ::testing::Values(Written{0, 1, "0 нс"}, Written{750, 1, "750 нс"}, Written{999, 1, "999 нс"},
+                      Written{1000, 1, "1 мкс"}, // exactly a microsecond is one, not 1000 нс
+                      Written{12'500, 1, "12.5 мкс"}, Written{50'000'000, 1, "50 мс"},
+                      Written{1'234'567, 1, "1.234567 мс"}, Written{1'250'000'000, 1, "1.25 с"},
+                      Written{-50'000'000, 1, "-50 мс"},
+                      Written{60 * kSecond, 1, "60 с"}, // exactly a minute stays in seconds
+                      Written{613'500'000'000, 1, "613.5 с"}, Written{3'725'500'000'000, 1, "3725.5 с"},
+                      Written{13'747'866'771, 1, "13.747866771 с"},
+                      // Readouts to the pixel's precision: digits finer than it are cut off, never rounded up.
+                      Written{13'747'866'771, 1'000'000, "13.747 с"}, Written{20'999'999, 1'000'000, "20 мс"},
+                      Written{0, 1'000'000, "0 мс"}, Written{1'500'000'000, 100'000'000, "1.5 с"},
+                      Written{-1'234'567, 1000, "-1.234 мс"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(TimePrecision, IsThePowerOfTenAPixelCovers)
+{
+    EXPECT_EQ(diagram::pixelPrecision(1), 1);
+    EXPECT_EQ(diagram::pixelPrecision(999), 100);
+    EXPECT_EQ(diagram::pixelPrecision(1000), 1000); // exactly 10^k ns a pixel reads to 10^k
+    EXPECT_EQ(diagram::pixelPrecision(1e6), 1'000'000);
+    EXPECT_EQ(diagram::pixelPrecision(2.5e8), 100'000'000);
+}
 
 TEST(Ruler, StepsKeepTicksApartAtEveryZoom)
 {
@@ -50,7 +70,12 @@ TEST(Ruler, LabelsUseOneUnitWithTheDecimalsTheStepNeeds)
     EXPECT_EQ(ticks[2].label.toStdString(), "3600.0001 с");
     const auto hours = diagram::rulerTicks(0, 2 * 3'600'000'000'000, 3'600'000'000'000);
     ASSERT_EQ(hours.size(), 3u);
-    EXPECT_EQ(hours[2].label.toStdString(), "2:00:00");
+    EXPECT_EQ(hours[2].label.toStdString(), "7200 с");
+    // Near zero the whole ruler keeps the unit of its far end.
+    const auto small = diagram::rulerTicks(0, 2'000'000, 500'000);
+    ASSERT_EQ(small.size(), 5u);
+    EXPECT_EQ(small[0].label.toStdString(), "0 мс");
+    EXPECT_EQ(small[1].label.toStdString(), "0.5 мс");
 }
 
 } // namespace

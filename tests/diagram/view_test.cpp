@@ -55,16 +55,20 @@ TEST_F(DiagramTest, DraggingBackStopsFollowingAndTheButtonResumesIt)
     EXPECT_NEAR(double(view->endNs()), 6000.0 * kMs, view->nsPerPixel());
 }
 
-TEST_F(DiagramTest, WheelZoomsAboutThePointer)
+TEST_F(DiagramTest, WheelZoomsAboutThePointerTwiceANotchAndFinerWithCtrl)
 {
     advanceMs(10000);
     showFrom(1000, 1e6);
     const int x = TraceView::kLabelWidth + 300;
     const int64_t under = view->timeAtX(x);
     wheel(x, 1);
-    EXPECT_NEAR(view->nsPerPixel(), 0.8e6, 1e-6);
+    EXPECT_NEAR(view->nsPerPixel(), 0.5e6, 1e-6);
     EXPECT_NEAR(double(view->timeAtX(x)), double(under), 1.0);
     wheel(x, -3);
+    EXPECT_NEAR(view->nsPerPixel(), 4e6, 1e-6);
+    EXPECT_NEAR(double(view->timeAtX(x)), double(under), 1.0);
+    wheel(x, 4, Qt::ControlModifier); // four fine steps make one notch
+    EXPECT_NEAR(view->nsPerPixel(), 2e6, 1.0);
     EXPECT_NEAR(double(view->timeAtX(x)), double(under), 1.0);
     EXPECT_FALSE(view->following());
 }
@@ -80,12 +84,62 @@ TEST_F(DiagramTest, ZoomReachesFromMicrosecondsToHoursOnScreen)
     EXPECT_GT(view->endNs() - view->startNs(), 3600 * 1000 * kMs); // over an hour across
 }
 
-TEST_F(DiagramTest, ZoomWhileFollowingKeepsTheNewestTimeAtTheRightEdge)
+// Zooming while following leaves following, so that the time under the pointer stays under it; End follows again.
+TEST_F(DiagramTest, ZoomWhileFollowingKeepsTheTimeUnderThePointerAndEndFollowsAgain)
 {
     advanceMs(60000);
-    wheel(TraceView::kLabelWidth + 50, 2);
+    ASSERT_TRUE(view->following());
+    const int x = TraceView::kLabelWidth + 50;
+    const int64_t under = view->timeAtX(x);
+    wheel(x, 2);
+    EXPECT_FALSE(view->following());
+    EXPECT_FALSE(window.FollowButton->isChecked());
+    EXPECT_LE(std::abs(double(view->timeAtX(x) - under)), view->nsPerPixel()); // within one pixel
+    advanceMs(1000);
+    EXPECT_LE(std::abs(double(view->timeAtX(x) - under)), view->nsPerPixel());
+
+    QTest::keyClick(view, Qt::Key_End);
     EXPECT_TRUE(view->following());
-    EXPECT_NEAR(double(view->endNs()), 60000.0 * kMs, view->nsPerPixel());
+    EXPECT_TRUE(window.FollowButton->isChecked());
+    EXPECT_NEAR(double(view->endNs()), 61000.0 * kMs, view->nsPerPixel());
+}
+
+// The keys: + and - zoom about the pointer, the arrows pan an eighth of the plot, Home shows the oldest moment.
+TEST_F(DiagramTest, KeysZoomPanAndGoToEitherEnd)
+{
+    out(DataPort, 1);
+    advanceMs(20000);
+    showFrom(5000, 1e6);
+    const int x = TraceView::kLabelWidth + 200;
+    mouse(QEvent::MouseMove, x, Qt::NoButton, Qt::NoButton);
+    const int64_t under = view->timeAtX(x);
+    QTest::keyClick(view, Qt::Key_Plus);
+    EXPECT_EQ(view->nsPerPixel(), 0.5e6);
+    EXPECT_EQ(view->timeAtX(x), under);
+    QTest::keyClick(view, Qt::Key_Minus);
+    EXPECT_EQ(view->nsPerPixel(), 1e6);
+    EXPECT_EQ(view->timeAtX(x), under);
+    const int64_t start = view->startNs();
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(view->startNs(), start + view->plotWidth() / 8 * 1'000'000);
+    QTest::keyClick(view, Qt::Key_Left);
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_EQ(view->startNs(), start - view->plotWidth() / 8 * 1'000'000);
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_EQ(view->startNs(), 0);
+    EXPECT_FALSE(view->following());
+}
+
+TEST_F(DiagramTest, FitShowsTheWholeRecording)
+{
+    advanceMs(3000);
+    out(DataPort, 1);
+    advanceMs(7000);
+    QTest::mouseClick(window.FitButton, Qt::LeftButton);
+    EXPECT_FALSE(view->following());
+    EXPECT_EQ(view->startNs(), 3000 * kMs);
+    EXPECT_GE(view->endNs(), 10000 * kMs);
+    EXPECT_LT(view->endNs() - 10000 * kMs, int64_t(view->nsPerPixel())); // the last column holds now
 }
 
 TEST_F(DiagramTest, ScrollBarPansOverTheRecordingAndAtItsEndFollowsAgain)
@@ -185,7 +239,8 @@ TEST_F(DiagramTest, DrawsEachLineAtItsLevelOnEitherSideOfItsEdge)
 TEST_F(DiagramTest, FramesWhileFollowingShowWhatAFreshDrawingShows)
 {
     std::mt19937 random(15);
-    wheel(TraceView::kLabelWidth + 10, -22); // about 2 minutes across
+    view->setWindow(0, 1.35e8); // about 2 minutes across
+    view->setFollowing(true);
     auto expectSameAsFresh = [&] {
         TraceView fresh(recorder);
         fresh.resize(view->size());
@@ -224,6 +279,23 @@ TEST_F(DiagramTest, FramesWhileFollowingShowWhatAFreshDrawingShows)
             expectSameAsFresh();
     }
     EXPECT_GT(fellOff, 0u);
+}
+
+// The window's start is half a column off the clock's milliseconds: now falls inside the last column, and the
+// moment stored at now is drawn there.
+TEST_F(DiagramTest, FollowingShowsTheNewestMomentWhenNowIsNotAWholeColumnFromTheStart)
+{
+    view->setWindow(500'000, 1e6);
+    view->setFollowing(true);
+    advanceMs(20000);
+    out(DataPort, 0x01);
+    window.refresh();
+    ASSERT_NE((view->endNs() - 20000 * kMs) % 1'000'000, 0);
+    const int x = view->xOfTime(20000 * kMs);
+    ASSERT_LT(x, view->width());
+    const QImage image = view->grab().toImage();
+    const int d0High = TraceView::kRulerHeight + TraceView::kRowHeight + 4;
+    EXPECT_NE(image.pixel(x, d0High), image.pixel(x, d0High + 8)); // the high stroke over the empty row
 }
 
 TEST_F(DiagramTest, ClearForgetsAndPauseStopsRecording)

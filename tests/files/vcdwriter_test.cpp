@@ -61,14 +61,15 @@ TEST_F(VcdFile, SeventeenOneBitWiresInMicrosecondsUnknownAtFirst)
     EXPECT_EQ(text, std::string(kHeader) + "#1\n");
 }
 
+// The strobe pulse is nSTROBE low for its 50 ms: the levels are the pins', not the register bits'.
 TEST_F(VcdFile, LinesChangeAtTheirTimesAndStatusAtTheReadThatSawIt)
 {
     send(writer);
     EXPECT_TRUE(writer.finish(100'000'000));
     EXPECT_EQ(text, std::string(kHeader)
                         + "1D0\n0D1\n0D2\n0D3\n0D4\n0D5\n0D6\n0D7\n"
-                          "#1000\n1nSTROBE\n0nAUTOFD\n0nINIT\n0nSLCTIN\n"
-                          "#51000\n0nSTROBE\n"
+                          "#1000\n0nSTROBE\n1nAUTOFD\n0nINIT\n1nSLCTIN\n"
+                          "#51000\n1nSTROBE\n"
                           "#60000\n1nERROR\n1SLCT\n1PE\n1nACK\n1BUSY\n"
                           "#100000\n");
 }

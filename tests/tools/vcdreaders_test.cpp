@@ -73,8 +73,9 @@ std::map<QString, std::vector<VcdChange>> changesOfTrace(const QString& trace)
             for (int bit = 0; bit < 8; ++bit)
                 set(kWires[bit], us, value >> bit & 1);
         else if (f[1] == u"out" && address == 0x37A)
+            // On the pins control bits 0, 1 and 3 are inverted.
             for (int bit = 0; bit < 4; ++bit)
-                set(kWires[8 + bit], us, value >> bit & 1);
+                set(kWires[8 + bit], us, (value >> bit & 1) != (bit != 2));
         else if (f[1] == u"in" && address == 0x379) {
             // Status register bits 3..6 are the lines; BUSY reads inverted in bit 7.
             for (int bit = 0; bit < 4; ++bit)

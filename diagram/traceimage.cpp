@@ -1,0 +1,133 @@
+#include "diagram/traceimage.h"
+
+#include "diagram/look.h"
+#include "port/portlines.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace diagram {
+
+namespace {
+
+// What the span's lines did on their pins: an inverted line was low somewhere where its bit was high somewhere.
+PortRecorder::Span onPins(const PortRecorder::Span& span)
+{
+    constexpr uint32_t inverted = portlines::kInvertedOnPins;
+    return {(span.all & ~inverted) | (~span.any & inverted), (span.any & ~inverted) | (~span.all & inverted)};
+}
+
+} // namespace
+
+void TraceImage::update(const TimeWindow& window, int columns, int height, int scale)
+{
+    const int64_t now = recording_.now();
+    const int64_t nsPerPixel = window.nsPerPixel();
+    const bool sameScale = int(columns_.size()) == columns && image_.height() == height * scale && scale_ == scale
+                           && window_.nsPerPixel() == nsPerPixel
+                           && (window.startNs() - window_.startNs()) % nsPerPixel == 0;
+    const int64_t shift = sameScale ? (window.startNs() - window_.startNs()) / nsPerPixel : columns;
+    window_ = window;
+    if (std::abs(shift) >= columns) {
+        scale_ = scale;
+        image_ = QImage(columns * scale, height * scale, QImage::Format_RGB32);
+        image_.setDevicePixelRatio(scale);
+        columns_.assign(size_t(columns), Column{});
+        drawColumns(0, columns);
+    } else {
+        // Move the columns that stay; those that come in are drawn below.
+        const int keep = columns - int(std::abs(shift));
+        const int from = shift > 0 ? int(shift) : 0;
+        const int to = shift > 0 ? 0 : int(-shift);
+        for (int y = 0; y < image_.height(); ++y) {
+            auto* line = reinterpret_cast<uint32_t*>(image_.scanLine(y));
+            std::memmove(line + to * scale, line + from * scale, size_t(keep * scale) * sizeof(uint32_t));
+        }
+        std::memmove(columns_.data() + to, columns_.data() + from, size_t(keep) * sizeof(Column));
+        if (shift > 0)
+            drawColumns(keep, columns);
+        else if (shift < 0)
+            drawColumns(0, int(-shift));
+        // Moments stored since the last frame are all at or after its time; moments that fell off (or were
+        // cleared) are all before the oldest one left.
+        drawColumns(window.columnOf(drawnNow_), columns);
+        if (recording_.first() != drawnFirst_) {
+            const int64_t oldest = recording_.empty() ? now : recording_.timeAt(recording_.first());
+            drawColumns(0, std::min(columns, window.columnOf(oldest) + 1));
+        }
+    }
+    drawnNow_ = now;
+    drawnFirst_ = recording_.first();
+}
+
+void TraceImage::drawColumns(int from, int to)
+{
+    from = std::max(from, 0);
+    to = std::min(to, int(columns_.size()));
+    if (from >= to)
+        return;
+    const int64_t now = recording_.now();
+    const uint64_t first = recording_.first();
+    uint64_t next = recording_.lowerBound(window_.columnStart(from));
+    for (int x = from; x < to; ++x) {
+        Column& column = columns_[size_t(x)];
+        column = Column{};
+        if (window_.columnStart(x) <= now) { // nothing has happened later than now
+            const uint64_t begin = next;
+            next = recording_.lowerBound(window_.columnStart(x + 1));
+            // The moment before the column holds the lines the column starts with.
+            const uint64_t since = begin > first ? begin - 1 : begin;
+            if (since != next)
+                column = {onPins(recording_.span(since, next)), false};
+        }
+        drawColumn(x);
+    }
+}
+
+// One column of pixels: each known line at its level, or across both levels where it changed; the bus as two
+// rails, closed where its byte changes.
+void TraceImage::drawColumn(int x)
+{
+    const Column& column = columns_[size_t(x)];
+    const int scale = scale_;
+    const int height = image_.height() / scale;
+    const int stride = int(image_.bytesPerLine() / 4);
+    auto* pixels = reinterpret_cast<uint32_t*>(image_.bits()) + x * scale;
+    // Logical rows top..bottom of this column, each scale × scale device pixels.
+    auto vertical = [&](int top, int bottom, uint32_t colour) {
+        for (int y = top * scale; y < (bottom + 1) * scale; ++y)
+            std::fill_n(pixels + y * stride, scale, colour);
+    };
+    vertical(0, height - 1, look::kBackground.rgb());
+    if (column.empty)
+        return;
+    const PortRecorder::Span& span = column.span;
+    if (span.all & portlines::kDataKnown) {
+        const int top = look::kLevelInset;
+        const int bottom = look::kRowHeight - look::kLevelInset;
+        const uint32_t colour = look::kGroupColours[0].rgb();
+        // A change inside the column (or at its start) leaves the byte unsteady there: the bus closes.
+        if (((span.all ^ span.any) & 0xFF) == 0) {
+            vertical(top, top, colour);
+            vertical(bottom, bottom, colour);
+        } else {
+            vertical(top, bottom, colour);
+        }
+    }
+    for (int line = 0; line < portlines::kCount; ++line) {
+        if (!portlines::known(span.any, line))
+            continue;
+        const int high = (line + 1) * look::kRowHeight + look::kLevelInset;
+        const int low = (line + 2) * look::kRowHeight - look::kLevelInset;
+        const bool lowSomewhere = !portlines::level(span.all, line);
+        const bool highSomewhere = portlines::level(span.any, line);
+        const uint32_t colour = look::lineColour(line).rgb();
+        if (lowSomewhere && highSomewhere)
+            vertical(high, low, colour);
+        else
+            vertical(highSomewhere ? high : low, highSomewhere ? high : low, colour);
+    }
+}
+
+} // namespace diagram

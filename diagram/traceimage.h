@@ -1,0 +1,48 @@
+#pragma once
+// The traces as a picture, one column of pixels per column of the time window, kept from frame to frame: each
+// column finds its moments by binary search and draws at most one segment per line, from the recording's block
+// summaries. When the window has moved by whole columns the picture moves with it, and only the columns that
+// are new, that hold moments stored since, or that lost moments that fell off are drawn again.
+//
+// The picture is drawn at a whole device pixel scale, so that it stays sharp on a high-density screen.
+#include "diagram/timewindow.h"
+#include "port/portrecorder.h"
+
+#include <QImage>
+
+#include <vector>
+
+namespace diagram {
+
+class TraceImage {
+public:
+    // What one pixel column's moments did on the pins: AND and OR of their levels, or nothing stored there.
+    struct Column {
+        PortRecorder::Span span;
+        bool empty = true;
+    };
+
+    explicit TraceImage(const PortRecorder& recording) : recording_(recording) {}
+
+    // Brings the picture up to date with the window over columns × height logical pixels at scale device
+    // pixels to one.
+    void update(const TimeWindow& window, int columns, int height, int scale);
+    // Device pixels, with the scale as its device pixel ratio.
+    const QImage& image() const { return image_; }
+    const std::vector<Column>& columns() const { return columns_; }
+
+private:
+    void drawColumns(int from, int to);
+    void drawColumn(int x);
+
+    const PortRecorder& recording_;
+    QImage image_;
+    std::vector<Column> columns_;
+    // What the picture was drawn from; window_ is its copy of the time window.
+    TimeWindow window_{0};
+    int scale_ = 1;
+    int64_t drawnNow_ = 0;
+    uint64_t drawnFirst_ = 0;
+};
+
+} // namespace diagram
