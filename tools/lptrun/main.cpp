@@ -9,6 +9,7 @@
 #include "tools/lptrun/options.h"
 #include "tools/lptrun/runner.h"
 #include "tools/lptrun/selftest.h"
+#include "tools/lptrun/serve.h"
 #include "tools/lptrun/tracingdriver.h"
 #include "tools/lptrun/vcdoutput.h"
 
@@ -179,6 +180,8 @@ int main(int argc, char** argv)
     }
     if (options.selfTest)
         return selfTest(options);
+    if (options.serve)
+        return serveControl(options, loadPortDriver);
 
     files::OpenedScript script;
     try {
