@@ -73,6 +73,9 @@ check ".par files are application/x-kelvo-lpt-script" par_file_is_typed
 for page in kelvo-lpt lptrun lptsim; do
   check "manual page $page(1)" manual_page_is_sound "$page"
 done
+check "manual page kelvo-lpt-control(7)" bash -c '[ -z "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$1" 2>&1 >/dev/null)" ]' \
+  - "$share/man/man7/kelvo-lpt-control.7.gz"
+check "the Python client imports from the tree" env PYTHONPATH="$root/usr/lib/python3/dist-packages" python3 -c 'import kelvo_lpt'
 check "lptrun and lptsim run from the unpacked package" programs_run_from_the_tree
 check "lintian finds no errors" lintian --fail-on error "$deb"
 exit "$failed"

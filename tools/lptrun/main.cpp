@@ -9,6 +9,7 @@
 #include "tools/lptrun/runpath.h"
 #include "tools/lptrun/scriptloops.h"
 #include "tools/lptrun/selftest.h"
+#include "tools/lptrun/serve.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -84,6 +85,8 @@ int main(int argc, char** argv)
     }
     if (options.selfTest)
         return selfTest(options);
+    if (options.serve)
+        return serveControl(options, loadPortDriver);
 
     files::OpenedScript script;
     try {

@@ -56,6 +56,8 @@ ParsedOptions parseOptions(int argc, char** argv)
             options.trace = true;
         } else if (arg == u"--self-test") {
             options.selfTest = true;
+        } else if (arg == u"--serve") {
+            options.serve = true;
         } else if (arg == u"--virtual") {
             options.virtualPort = true;
         } else if (takeValue(args, i, QStringLiteral("--status"), value, error)) {
@@ -83,7 +85,9 @@ ParsedOptions parseOptions(int argc, char** argv)
         if (options.selfTest) {
             if (!options.file.isEmpty() || options.virtualPort || options.rawStatus || options.maxMs)
                 error = QStringLiteral("--self-test tests the driver library's port; it takes --trace only");
-        } else if (options.file.isEmpty())
+        } else if (options.serve && (options.trace || options.maxMs || !options.vcdFile.isEmpty())) {
+            error = QStringLiteral("--serve takes --virtual, --status and a script file only");
+        } else if (options.file.isEmpty() && !options.serve)
             error = QStringLiteral("no script file given");
         else if (options.rawStatus && !options.virtualPort)
             error = QStringLiteral("--status sets the virtual port's lines; it needs --virtual");
@@ -96,6 +100,7 @@ const char* helpText()
     static const std::string text = std::string(
            "Usage: lptrun [--virtual [--status 0xNN]] [--trace] [--max-ms N] [--vcd OUT.vcd] [--verbose] FILE.par\n"
            "       lptrun --self-test [--trace]\n"
+           "       lptrun --serve [--virtual [--status 0xNN]] [FILE.par]   (see kelvo-lpt-control(7))\n"
            "\n"
            "Runs a Kelvo LPT script file as the window's run button does: row after row under the step\n"
            "timer, through the port driver library, until the script ends. The port is not reset before\n"

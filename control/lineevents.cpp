@@ -1,0 +1,61 @@
+#include "control/lineevents.h"
+
+#include "port/registers.h"
+
+namespace control {
+namespace {
+
+// nSTROBE, nAUTOFD and nSLCTIN read low on the connector when their bit is set; the status image has BUSY
+// turned back already.
+constexpr uint32_t kInvertedLines = (1u << 8) | (1u << 9) | (1u << 11);
+// Room for a burst of accesses between two hand-outs without growing inside an access.
+constexpr size_t kReservedChanges = 4096;
+
+} // namespace
+
+bool pinLevel(uint32_t lines, int line)
+{
+    return portlines::level(lines ^ kInvertedLines, line);
+}
+
+std::optional<int> lineNamed(const QString& name)
+{
+    for (int line = 0; line < portlines::kCount; ++line) {
+        if (name == QLatin1String(portlines::kLines[size_t(line)].vcdName))
+            return line;
+    }
+    return std::nullopt;
+}
+
+LineEvents::LineEvents(platform::MultimediaTimers& timers, std::function<void()> wake)
+    : timers_(timers), wake_(std::move(wake))
+{
+    changes_.reserve(kReservedChanges);
+}
+
+void LineEvents::seed(uint8_t data, uint8_t control)
+{
+    portlines::take(lines_, DataPort, data, true);
+    portlines::take(lines_, ControlPort, control, true);
+}
+
+void LineEvents::portAccessed(uint16_t address, uint8_t value, bool write)
+{
+    const uint32_t before = lines_;
+    portlines::take(lines_, address, value, write);
+    if (((before ^ lines_) & portlines::kLevels) == 0)
+        return;
+    changes_.push_back({timers_.now(), before, lines_});
+    if (changes_.size() == 1)
+        wake_();
+}
+
+std::vector<LineChange> LineEvents::takeChanges()
+{
+    std::vector<LineChange> taken;
+    taken.reserve(kReservedChanges);
+    taken.swap(changes_);
+    return taken;
+}
+
+} // namespace control

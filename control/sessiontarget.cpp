@@ -1,0 +1,115 @@
+#include "control/sessiontarget.h"
+
+#include "platform/errors.h"
+
+namespace control {
+
+SessionTarget::SessionTarget(Session& session, files::OpenedScript& script, RunOwner owner, QString portName)
+    : session_(session), script_(script), owner_(std::move(owner)), portName_(std::move(portName))
+{
+}
+
+void SessionTarget::writeData(uint8_t value)
+{
+    session_.state().dataValue = value;
+    session_.port().writeData(value);
+}
+
+void SessionTarget::writeControl(uint8_t value)
+{
+    session_.state().controlValue = value;
+    session_.port().writeControl(value);
+}
+
+void SessionTarget::sendData(uint8_t value)
+{
+    session_.state().dataValue = value;
+    session_.port().sendData(value);
+}
+
+uint8_t SessionTarget::readStatus()
+{
+    return session_.port().readStatus();
+}
+
+uint8_t SessionTarget::readRegister(uint16_t address)
+{
+    return uint8_t(session_.driver().Inp32(address) & 0xFF);
+}
+
+uint8_t SessionTarget::dataValue() const
+{
+    return session_.state().dataValue;
+}
+
+uint8_t SessionTarget::controlValue() const
+{
+    return session_.state().controlValue;
+}
+
+GeneratorSettings SessionTarget::generatorSettings() const
+{
+    const MainState& state = session_.state();
+    return {state.genValue, state.genToggleMask, state.genHighMs, state.genLowMs};
+}
+
+Outcome SessionTarget::startGenerator(const GeneratorSettings& settings)
+{
+    MainState& state = session_.state();
+    state.genValue = settings.value;
+    state.genToggleMask = settings.toggleMask;
+    state.genHighMs = settings.highMs;
+    state.genLowMs = settings.lowMs;
+    session_.generator().startGenerator();
+    if (session_.generator().running())
+        return std::nullopt;
+    return Failure{code::kBadValue, QStringLiteral("the timer service refused the generator's phases")};
+}
+
+void SessionTarget::stopGenerator()
+{
+    session_.generator().stopGenerator();
+}
+
+Outcome SessionTarget::startMonitor(uint8_t mask, uint32_t periodMs)
+{
+    MainState& state = session_.state();
+    state.monitorMask = mask;
+    state.monitorPeriodMs = periodMs;
+    session_.monitor().startMonitor();
+    return std::nullopt;
+}
+
+void SessionTarget::stopMonitor()
+{
+    session_.monitor().stopMonitor();
+}
+
+Outcome SessionTarget::run(const std::optional<QString>& file)
+{
+    if (file) {
+        try {
+            script_ = files::openScriptFile(*file);
+        } catch (const platform::Exception& error) {
+            return Failure{code::kFileFailed, error.message()};
+        }
+        session_.state().loadedSectionCount = script_.loadedSectionCount;
+    }
+    owner_.startRun();
+    return std::nullopt;
+}
+
+Outcome SessionTarget::step()
+{
+    session_.singleStep(session_.state().currentRow);
+    return std::nullopt;
+}
+
+TargetState SessionTarget::state() const
+{
+    const bool going = owner_.runGoing();
+    return {QStringLiteral("programming"), going ? session_.state().currentRow : -1, script_.rowCount(),
+            session_.generator().running(), session_.monitor().running()};
+}
+
+} // namespace control

@@ -1,0 +1,135 @@
+"""The Python client against lptrun --serve --virtual: what a lab's script sees."""
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "clients", "python"))
+import kelvo_lpt  # noqa: E402
+
+LPTRUN = sys.argv.pop(1) if len(sys.argv) > 1 else "lptrun"
+# Only a hang reaches this.
+GUARD_S = 20
+
+
+class Served:
+    """lptrun --serve --virtual on a socket of its own."""
+
+    def __init__(self, *args):
+        self.folder = tempfile.TemporaryDirectory()
+        self.path = os.path.join(self.folder.name, "control")
+        env = dict(os.environ, KELVO_LPT_CONTROL=self.path)
+        self.process = subprocess.Popen([LPTRUN, "--serve", "--virtual", *args], env=env,
+                                        stderr=subprocess.PIPE, text=True)
+        deadline = time.monotonic() + GUARD_S
+        while not os.path.exists(self.path):
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise AssertionError(f"lptrun did not serve: {self.process.stderr.read()}")
+            time.sleep(0.01)
+
+    def end(self, sig):
+        self.process.send_signal(sig)
+        return self.process.wait(GUARD_S)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.process.stderr.close()
+        self.folder.cleanup()
+
+
+class ServeWithoutScript(unittest.TestCase):
+    def setUp(self):
+        self.served = Served()
+        self.addCleanup(self.served.close)
+        self.port = kelvo_lpt.Port(self.served.path, timeout=GUARD_S)
+        self.addCleanup(self.port.close)
+
+    def test_hello_names_the_virtual_port(self):
+        self.assertEqual(self.port.port_name, "virtual")
+
+    def test_writes_and_reads(self):
+        self.port.set_data(0x5A)
+        self.port.set_control(0x04)
+        registers = self.port.read()
+        self.assertEqual((registers["data"], registers["control"]), (0x5A, 0x04))
+        status = self.port.status()
+        self.assertEqual(status["status"], 0x1F)
+        self.assertEqual(status["lines"], {"nERROR": 1, "SLCT": 1, "PE": 1, "nACK": 1, "BUSY": 1})
+
+    def test_pulse_width_is_exact_and_the_register_goes_back(self):
+        self.port.set_data(0x10)
+        start_ns, end_ns = self.port.pulse(0x01, ms=25)
+        self.assertEqual(end_ns - start_ns, 25_000_000)
+        self.assertEqual(self.port.read()["data"], 0x10)
+
+    def test_refusals_are_raised_with_their_codes(self):
+        with self.assertRaises(kelvo_lpt.KelvoLptError) as raised:
+            self.port.set_data(256)
+        self.assertEqual(raised.exception.code, "bad_value")
+        with self.assertRaises(kelvo_lpt.KelvoLptError) as raised:
+            self.port.wait_status(0x10, 0, timeout_ms=30)
+        self.assertEqual(raised.exception.code, "timeout")
+        with self.assertRaises(kelvo_lpt.KelvoLptError) as raised:
+            self.port.run("/nonexistent/script.par")
+        self.assertEqual(raised.exception.code, "file_failed")
+
+    def test_events_from_another_clients_writes(self):
+        with kelvo_lpt.Port(self.served.path, timeout=GUARD_S) as writer:
+            self.port.subscribe(["D0", "D7"])
+            writer.set_data(0x81)
+            events = self.port.events()
+            seen = [(e["name"], e["level"]) for e in (next(events), next(events))]
+        self.assertEqual(seen, [("D0", 1), ("D7", 1)])
+
+    def test_a_script_run_makes_writes_busy(self):
+        script = os.path.join(self.served.folder.name, "wait.par")
+        with open(script, "w", encoding="ascii") as file:
+            file.write("[1]\nCommand=WAIT\nPar1=1000000\n[2]\nCommand=STOP\n")
+        self.port.run(script)
+        with self.assertRaises(kelvo_lpt.KelvoLptError) as raised:
+            self.port.set_data(1)
+        self.assertEqual(raised.exception.code, "busy")
+        self.assertTrue(self.port.state()["running"])
+        self.port.stop()
+        self.port.set_data(1)
+
+    def test_sigterm_and_sigint_end_it_with_0_and_remove_the_socket(self):
+        self.assertEqual(self.served.end(signal.SIGTERM), 0)
+        self.assertFalse(os.path.exists(self.served.path))
+        other = Served()
+        self.addCleanup(other.close)
+        self.assertEqual(other.end(signal.SIGINT), 0)
+        self.assertFalse(os.path.exists(other.path))
+
+
+class ServeWithScript(unittest.TestCase):
+    def script(self, text):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        path = os.path.join(folder.name, "script.par")
+        with open(path, "w", encoding="ascii") as file:
+            file.write(text)
+        return path
+
+    def test_it_serves_while_the_script_runs_and_ends_with_it(self):
+        served = Served(self.script("[1]\nCommand=SET_DATA\nPar1=7\n[2]\nCommand=WAIT\nPar1=200\n[3]\nCommand=STOP\n"))
+        self.addCleanup(served.close)
+        self.assertEqual(served.process.wait(GUARD_S), 0)
+        self.assertFalse(os.path.exists(served.path))
+
+    def test_a_signal_during_the_script_gives_128_plus_its_number(self):
+        served = Served(self.script("[1]\nCommand=WAIT\nPar1=1000000\n[2]\nCommand=STOP\n"))
+        self.addCleanup(served.close)
+        with kelvo_lpt.Port(served.path, timeout=GUARD_S) as port:
+            self.assertTrue(port.state()["running"])
+        self.assertEqual(served.end(signal.SIGTERM), 143)
+        self.assertFalse(os.path.exists(served.path))
+
+
+if __name__ == "__main__":
+    unittest.main()
