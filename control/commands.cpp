@@ -34,7 +34,7 @@ QJsonObject statusLines(uint8_t image)
     QJsonObject lines;
     for (int line = portlines::kFirstStatus; line < portlines::kCount; ++line) {
         const uint32_t word = uint32_t(image) << portlines::kFirstStatus;
-        lines.insert(QLatin1String(portlines::kLines[size_t(line)].vcdName), int(portlines::level(word, line)));
+        lines.insert(QLatin1String(portlines::kLines[size_t(line)].name), int(portlines::level(word, line)));
     }
     return lines;
 }
@@ -382,7 +382,7 @@ Outcome Commands::subscribe(ControlClient& client, const Request& request)
     QJsonArray names;
     for (int line = 0; line < portlines::kCount; ++line) {
         if (portlines::level(lines, line))
-            names.append(QLatin1String(portlines::kLines[size_t(line)].vcdName));
+            names.append(QLatin1String(portlines::kLines[size_t(line)].name));
     }
     reply(client, request.id, {{QStringLiteral("lines"), names}});
     return std::nullopt;

@@ -5,9 +5,6 @@
 namespace control {
 namespace {
 
-// nSTROBE, nAUTOFD and nSLCTIN read low on the connector when their bit is set; the status image has BUSY
-// turned back already.
-constexpr uint32_t kInvertedLines = (1u << 8) | (1u << 9) | (1u << 11);
 // Room for a burst of accesses between two hand-outs without growing inside an access.
 constexpr size_t kReservedChanges = 4096;
 
@@ -15,13 +12,13 @@ constexpr size_t kReservedChanges = 4096;
 
 bool pinLevel(uint32_t lines, int line)
 {
-    return portlines::level(lines ^ kInvertedLines, line);
+    return portlines::level(portlines::pinLevels(lines), line);
 }
 
 std::optional<int> lineNamed(const QString& name)
 {
     for (int line = 0; line < portlines::kCount; ++line) {
-        if (name == QLatin1String(portlines::kLines[size_t(line)].vcdName))
+        if (name == QLatin1String(portlines::kLines[size_t(line)].name))
             return line;
     }
     return std::nullopt;

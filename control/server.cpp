@@ -145,7 +145,7 @@ void ControlServer::deliverEvents()
                 if (!portlines::level(client->subscribedLines, line) || !change.changed(line))
                     continue;
                 const QJsonObject event{{QStringLiteral("event"), QStringLiteral("line")},
-                                        {QStringLiteral("name"), QLatin1String(portlines::kLines[size_t(line)].vcdName)},
+                                        {QStringLiteral("name"), QLatin1String(portlines::kLines[size_t(line)].name)},
                                         {QStringLiteral("level"), int(pinLevel(change.after, line))},
                                         {QStringLiteral("t_ns"), double(change.tNs)}};
                 if (!client->send(event))

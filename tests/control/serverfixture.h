@@ -7,6 +7,7 @@
 #include "files/scriptfile.h"
 #include "platform/errors.h"
 #include "platform/virtualclock.h"
+#include "port/lampsink.h"
 #include "port/recordingdriver.h"
 
 #include <QJsonObject>
@@ -84,12 +85,10 @@ public:
     RecordingDriver port{[this] { return clock.nowMs(); }};
     FailingDriver failing{port};
     files::OpenedScript script;
-    bool stopPressed = true;
 
 private:
     class Host;
-    class NoLamps;
-    std::unique_ptr<NoLamps> lamps_;
+    NullLampSink lamps_;
     MainState state_;
     std::unique_ptr<Host> host_;
 
