@@ -54,7 +54,7 @@ public:
     // Manual mode; the selection rule then selects the last row again.
     void clearSelection();
 
-    // Opening a file: the rows replace the script and rowCount follows them.
+    // Opening a file: the rows replace the script.
     void setRows(std::vector<ScriptRow> rows);
     const std::vector<ScriptRow>& rows() const { return table_.rows(); }
 
@@ -96,6 +96,7 @@ private:
     void showRow(int position);
     void showEcho(int position, const ScriptRow& row);
     void emptyBoxes();
+    void countRows();
 
     MainState& state_;
     EditorHost& host_;
