@@ -129,5 +129,3 @@ void TMainForm::SpeedButton1Click() { document_->clearPicture(); }
 void TMainForm::enterProgrammingMode() { runControls_.enterProgrammingMode(); }
 void TMainForm::enterManualMode() { runControls_.enterManualMode(); }
 void TMainForm::openScript(const QString& path) { document_->openScript(path); }
-void TMainForm::loadPicture(const QString& path) { document_->loadPicture(path); }
-void TMainForm::showPicture(const QString& path) { document_->showPicture(path); }
