@@ -200,8 +200,12 @@ void ScriptEditor::selectRow(int position)
     const QModelIndex index = table_.index(position, 0);
     ListView1->selectionModel()->setCurrentIndex(index,
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    // Vertically only, so that a list scrolled to its comments stays there.
-    const QRect place = ListView1->visualRect(index);
+    scrollIntoView(position);
+}
+
+void ScriptEditor::scrollIntoView(int position)
+{
+    const QRect place = ListView1->visualRect(table_.index(position, 0));
     QScrollBar* bar = ListView1->verticalScrollBar();
     const int height = ListView1->viewport()->height();
     if (place.top() < 0)
@@ -220,6 +224,13 @@ void ScriptEditor::selectLastRow()
 void ScriptEditor::clearSelection()
 {
     ListView1->selectionModel()->clearSelection();
+}
+
+void ScriptEditor::markRunningRow(int position)
+{
+    table_.markRunningRow(position);
+    if (position >= 0)
+        scrollIntoView(position);
 }
 
 void ScriptEditor::followSelection()

@@ -53,6 +53,8 @@ public:
     void selectLastRow();
     // Manual mode; the selection rule then selects the last row again.
     void clearSelection();
+    // Marks the row a run is at and scrolls it into view, leaving the selection where it is; -1 clears the mark.
+    void markRunningRow(int position);
 
     // Opening a file: the rows replace the script.
     void setRows(std::vector<ScriptRow> rows);
@@ -94,6 +96,8 @@ private:
     // The position a new row takes: the selected row's, or the end of an empty table.
     int insertionPoint() const;
     void showRow(int position);
+    // Vertically only, so that a list scrolled to its comments stays there.
+    void scrollIntoView(int position);
     void showEcho(int position, const ScriptRow& row);
     void emptyBoxes();
     void countRows();
