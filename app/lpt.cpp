@@ -60,7 +60,7 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent)
         *driver_, SessionTimers{platform_.timers, platform_.windowTimers, platform_.sleeper}, GroupBox1->table(),
         *lamps, state, runControls_);
     runControls_.attach(*session_);
-    diagram_ = std::make_unique<TimingDiagram>(*session_, *driver_, platform_.timers, platform_.nowNs, this);
+    diagram_ = std::make_unique<TimingDiagram>(*session_, *driver_, platform_.timers, platform_.nowNs, *lamps, this);
     portPanel_ = std::make_unique<PortPanel>(*this, state, *session_, runControls_);
     placeHelpFile(helpViewer, platform_.executablePath);
 
