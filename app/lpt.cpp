@@ -6,7 +6,6 @@
 #include "app/events.h"
 #include "app/portpanel.h"
 #include "app/scriptdocument.h"
-#include "app/statustexts.h"
 #include "panel/control.h"
 #include "panel/gen.h"
 #include "panel/lamps.h"
