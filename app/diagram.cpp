@@ -1,13 +1,25 @@
 // "Вид" -> "Временная диаграмма": the recording, attached to the session for as long as the window lives.
 #include "app/diagram.h"
 
+#include "port/registers.h"
+
 #include <QWindow>
 
 TimingDiagram::TimingDiagram(Session& session, PortDriver& port, platform::MultimediaTimers& timers,
-                             PortRecorder::Clock nowNs, QWidget* owner)
-    : session_(session), recording_(std::move(nowNs)), sampler_(port, timers, recording_), owner_(owner)
+                             PortRecorder::Clock nowNs, LampSink& lamps, QWidget* owner)
+    : session_(session),
+      recording_(std::move(nowNs)),
+      samples_(recording_, lamps),
+      sampler_(port, timers, samples_),
+      owner_(owner)
 {
     session_.addObserver(recording_);
+}
+
+void TimingDiagram::SampleDisplay::portAccessed(uint16_t address, uint8_t value, bool write)
+{
+    recording_.portAccessed(address, value, write);
+    lamps_.showStatusLamps(statusImage(value));
 }
 
 TimingDiagram::~TimingDiagram()

@@ -6,7 +6,6 @@
 #include "app/events.h"
 #include "app/portpanel.h"
 #include "app/scriptdocument.h"
-#include "app/statustexts.h"
 #include "panel/control.h"
 #include "panel/gen.h"
 #include "panel/lamps.h"
@@ -54,7 +53,7 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent)
         *driver_, SessionTimers{platform_.timers, platform_.windowTimers, platform_.sleeper}, GroupBox1->table(),
         *lamps, state, runControls_);
     runControls_.attach(*session_);
-    diagram_ = std::make_unique<TimingDiagram>(*session_, *driver_, platform_.timers, platform_.nowNs, this);
+    diagram_ = std::make_unique<TimingDiagram>(*session_, *driver_, platform_.timers, platform_.nowNs, *lamps, this);
     portPanel_ = std::make_unique<PortPanel>(*this, state, *session_, runControls_);
     placeHelpFile(helpViewer, platform_.executablePath);
 
@@ -123,5 +122,3 @@ void TMainForm::SpeedButton1Click() { document_->clearPicture(); }
 void TMainForm::enterProgrammingMode() { runControls_.enterProgrammingMode(); }
 void TMainForm::enterManualMode() { runControls_.enterManualMode(); }
 void TMainForm::openScript(const QString& path) { document_->openScript(path); }
-void TMainForm::loadPicture(const QString& path) { document_->loadPicture(path); }
-void TMainForm::showPicture(const QString& path) { document_->showPicture(path); }

@@ -40,7 +40,7 @@ public:
 
     MainState state;
     HelpViewerState helpViewer;
-    // False when the port driver could not be loaded; the window then holds nothing else.
+    // False when the port driver could not be loaded; the window then holds nothing but its controls.
     bool driverLoaded() const { return driver_ != nullptr; }
 
     // Handlers.
@@ -81,21 +81,18 @@ public:
     void SpeedButton1Click();
     void enterProgrammingMode();
     void enterManualMode();
+    // Opens the script file at path, as Open does once its dialog is confirmed; also the program's command line.
     void openScript(const QString& path);
-    void loadPicture(const QString& path);
-    void showPicture(const QString& path);
 
     // The collaborators.
     RunControls& runControls() { return runControls_; }
     PortPanel& portPanel() { return *portPanel_; }
     ScriptDocument& document() { return *document_; }
     TimingDiagram& timingDiagram() { return *diagram_; }
-    // The run's owner, for whatever wants to watch the port or reach the pieces of the run.
-    Session& session() { return *session_; }
+    // The pieces of the run, for whatever wants to watch or drive the port.
     Generator& generator() { return session_->generator(); }
     Monitor& monitor() { return session_->monitor(); }
     PortOperations& port() { return session_->port(); }
-    TimedRun& timedRun() { return session_->timedRun(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -83,7 +83,13 @@ void RunControls::setStopPressed(bool pressed)
 
 void RunControls::runEnded()
 {
+    controls_.GroupBox1->markRunningRow(-1);
     showControlStates(controls_, mode_, false);
+}
+
+void RunControls::rowStarted(int32_t row)
+{
+    controls_.GroupBox1->markRunningRow(row);
 }
 
 void RunControls::rowError(const QString& text)

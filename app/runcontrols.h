@@ -41,6 +41,7 @@ public:
     void generatorRefused() override;
     void monitorMatched() override;
     void activityChanged() override;
+    void rowStarted(int32_t row) override;
 
 private:
     void drawModeLamps();

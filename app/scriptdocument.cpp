@@ -15,11 +15,7 @@ ScriptDocument::ScriptDocument(QMainWindow& window, MainWindowControls& controls
                                RunControls& modes)
     : window_(window), controls_(controls), state_(state), modes_(modes)
 {
-    ScriptTable& table = controls_.GroupBox1->table();
-    for (auto signal : {&ScriptTable::rowsInserted, &ScriptTable::rowsRemoved})
-        connect(&table, signal, this, &ScriptDocument::markChanged);
-    connect(&table, &ScriptTable::dataChanged, this, &ScriptDocument::markChanged);
-    connect(&table, &ScriptTable::modelReset, this, &ScriptDocument::markChanged);
+    connect(&controls_.GroupBox1->table(), &ScriptTable::edited, this, &ScriptDocument::markChanged);
     showTitle();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the interpreter and the timed run need from the owner of the run: the stop signal, the one way a run
-// ends, and the place a row's error is shown.
+// ends, the place a row's error is shown, and the row a timed step runs.
 #include <QString>
+#include <cstdint>
 
 class RunHost {
 public:
@@ -12,4 +13,6 @@ public:
     virtual void endRun() = 0;
     // Puts the text into the editor's comment box.
     virtual void showRowError(const QString& text) = 0;
+    // A timed step is about to run the row at this index.
+    virtual void rowStarting(int32_t) {}
 };

@@ -41,6 +41,8 @@ public:
     virtual void monitorMatched() {}
     // The generator or the monitor started or stopped.
     virtual void activityChanged() {}
+    // A run's step timer is about to run the row at this index.
+    virtual void rowStarted(int32_t) {}
 };
 
 class Session final : private RunHost, private MonitorHost {
@@ -90,6 +92,7 @@ private:
     void showRowError(const QString& text) override { host_.rowError(text); }
     bool scriptRunning() const override { return running_; }
     void releaseMonitoringButton() override { host_.monitorMatched(); }
+    void rowStarting(int32_t row) override { host_.rowStarted(row); }
 
     MainState& state_;
     ScriptRows& rows_;

@@ -27,6 +27,7 @@ void TimedRun::start()
 void TimedRun::timedStep()
 {
     stepTimer = 0; // this one-shot has fired
+    host_.rowStarting(state_.currentRow);
     const std::optional<int32_t> delay = interpreter_.executeRow(true);
     // The run is ended last of all, with nothing of this step left to do.
     if (!delay) {

@@ -38,8 +38,11 @@ ScriptEditor::ScriptEditor(MainState& state, EditorHost& host, QWidget* parent)
     column->addWidget(Panel7);
     column->addWidget(Panel5, 1);
 
+    // rowCount follows the table, whatever changed it.
+    for (auto signal : {&ScriptTable::rowsInserted, &ScriptTable::rowsRemoved})
+        connect(&table_, signal, this, &ScriptEditor::countRows);
+    connect(&table_, &ScriptTable::modelReset, this, &ScriptEditor::countRows);
     table_.appendRow(stopRow());
-    state_.rowCount = table_.rowCount();
     setEnabled(false);
 }
 
@@ -197,8 +200,12 @@ void ScriptEditor::selectRow(int position)
     const QModelIndex index = table_.index(position, 0);
     ListView1->selectionModel()->setCurrentIndex(index,
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    // Vertically only, so that a list scrolled to its comments stays there.
-    const QRect place = ListView1->visualRect(index);
+    scrollIntoView(position);
+}
+
+void ScriptEditor::scrollIntoView(int position)
+{
+    const QRect place = ListView1->visualRect(table_.index(position, 0));
     QScrollBar* bar = ListView1->verticalScrollBar();
     const int height = ListView1->viewport()->height();
     if (place.top() < 0)
@@ -217,6 +224,13 @@ void ScriptEditor::selectLastRow()
 void ScriptEditor::clearSelection()
 {
     ListView1->selectionModel()->clearSelection();
+}
+
+void ScriptEditor::markRunningRow(int position)
+{
+    table_.markRunningRow(position);
+    if (position >= 0)
+        scrollIntoView(position);
 }
 
 void ScriptEditor::followSelection()
@@ -337,14 +351,17 @@ void ScriptEditor::ButDeleteClick()
         ListView1->selectionModel()->clear();
         table_.removeRowAt(position);
         table_.renumberRows(position);
-        state_.rowCount -= 1;
     });
     // The deleted row was the selected one: the selection rule has moved the selection to the last row.
 }
 
+void ScriptEditor::countRows()
+{
+    state_.rowCount = table_.rowCount();
+}
+
 void ScriptEditor::ButNewClick()
 {
-    state_.rowCount = 1;
     changeRows([&] {
         table_.setRows({stopRow()});
         state_.loadedSectionCount = 0;
@@ -354,10 +371,7 @@ void ScriptEditor::ButNewClick()
 
 void ScriptEditor::setRows(std::vector<ScriptRow> rows)
 {
-    changeRows([&] {
-        state_.rowCount = int(rows.size());
-        table_.setRows(std::move(rows));
-    });
+    changeRows([&] { table_.setRows(std::move(rows)); });
 }
 
 // ---- Insertion -------------------------------------------------------------------------------------------
@@ -370,7 +384,6 @@ int ScriptEditor::insertionPoint() const
 
 void ScriptEditor::insertRow(const ScriptRow& row)
 {
-    state_.rowCount += 1;
     const bool appending = selectedRow() < 0;
     const int position = insertionPoint();
     // The selection stays on the row it was on, which moves down by one.
@@ -428,7 +441,6 @@ void ScriptEditor::ButIfClick()
 
 void ScriptEditor::ButDoClick()
 {
-    state_.rowCount += 2;
     const int position = insertionPoint();
     const ScriptRow next = nextRow();
     changeRows([&] {

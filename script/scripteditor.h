@@ -53,8 +53,10 @@ public:
     void selectLastRow();
     // Manual mode; the selection rule then selects the last row again.
     void clearSelection();
+    // Marks the row a run is at and scrolls it into view, leaving the selection where it is; -1 clears the mark.
+    void markRunningRow(int position);
 
-    // Opening a file: the rows replace the script and rowCount follows them.
+    // Opening a file: the rows replace the script.
     void setRows(std::vector<ScriptRow> rows);
     const std::vector<ScriptRow>& rows() const { return table_.rows(); }
 
@@ -94,8 +96,11 @@ private:
     // The position a new row takes: the selected row's, or the end of an empty table.
     int insertionPoint() const;
     void showRow(int position);
+    // Vertically only, so that a list scrolled to its comments stays there.
+    void scrollIntoView(int position);
     void showEcho(int position, const ScriptRow& row);
     void emptyBoxes();
+    void countRows();
 
     MainState& state_;
     EditorHost& host_;

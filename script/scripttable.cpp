@@ -1,5 +1,6 @@
 #include "script/scripttable.h"
 
+#include <QColor>
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -51,6 +52,7 @@ void ScriptTable::insertRowAt(int position, const ScriptRow& row)
     beginInsertRows({}, position, position);
     rows_.insert(rows_.begin() + position, row);
     endInsertRows();
+    emit edited();
 }
 
 void ScriptTable::removeRowAt(int position)
@@ -58,6 +60,7 @@ void ScriptTable::removeRowAt(int position)
     beginRemoveRows({}, position, position);
     rows_.erase(rows_.begin() + position);
     endRemoveRows();
+    emit edited();
 }
 
 void ScriptTable::setRows(std::vector<ScriptRow> rows)
@@ -65,6 +68,7 @@ void ScriptTable::setRows(std::vector<ScriptRow> rows)
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
+    emit edited();
 }
 
 void ScriptTable::setCell(int position, Cell which, const QString& text)
@@ -75,6 +79,7 @@ void ScriptTable::setCell(int position, Cell which, const QString& text)
     *stored = text;
     const QModelIndex changed = index(position, int(which));
     emit dataChanged(changed, changed, {Qt::DisplayRole});
+    emit edited();
 }
 
 void ScriptTable::renumberRows(int from)
@@ -95,9 +100,31 @@ int ScriptTable::columnCount(const QModelIndex& parent) const
 
 QVariant ScriptTable::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
         return {};
-    return cell(index.row(), Cell(index.column()));
+    const bool running = index.row() == runningRow_;
+    if (role == Qt::BackgroundRole && running)
+        return QColor(255, 236, 140);
+    if (role != Qt::DisplayRole)
+        return {};
+    const QString text = cell(index.row(), Cell(index.column()));
+    return running && index.column() == int(Cell::Number) ? QStringLiteral("\u25BA") + text : text;
+}
+
+void ScriptTable::markRunningRow(int position)
+{
+    if (position == runningRow_)
+        return;
+    const int before = runningRow_;
+    runningRow_ = position;
+    showRowChanged(before);
+    showRowChanged(position);
+}
+
+void ScriptTable::showRowChanged(int position)
+{
+    if (position >= 0 && position < rowCount())
+        emit dataChanged(index(position, 0), index(position, columnCount() - 1), {Qt::DisplayRole, Qt::BackgroundRole});
 }
 
 QVariant ScriptTable::headerData(int section, Qt::Orientation orientation, int role) const

@@ -46,6 +46,11 @@ public:
     // Tells the views that the numbers from position `from` to the end changed.
     void renumberRows(int from);
 
+    // The row a run is at, marked in the view (a background and an arrow before its number) but no part of the
+    // script; -1 for none.
+    void markRunningRow(int position);
+    int runningRow() const { return runningRow_; }
+
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -53,6 +58,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+signals:
+    // A row was added, removed or replaced, or a cell written: the script itself changed.
+    void edited();
+
 private:
+    void showRowChanged(int position);
+
     std::vector<ScriptRow> rows_;
+    int runningRow_ = -1;
 };

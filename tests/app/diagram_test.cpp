@@ -126,7 +126,7 @@ TEST_F(WindowDiagram, TheSwitchingLampsAreRecorded)
     EXPECT_EQ(edgesOf(0), std::vector<int64_t>{clock.nowMs() * kMs});
 }
 
-TEST_F(WindowDiagram, SampledInputsReachTheRecordingButNotTheLamps)
+TEST_F(WindowDiagram, SampledInputsReachTheRecordingButNotTheState)
 {
     port->rawStatus = 0x00;
     const size_t drawnBefore = port->trace.size();
@@ -138,6 +138,29 @@ TEST_F(WindowDiagram, SampledInputsReachTheRecordingButNotTheLamps)
     EXPECT_EQ(lines >> portlines::kFirstStatus & 0x1F, statusImage(0x00));
     EXPECT_EQ(form->state.statusValue, 0); // the lamps' own reading never happened
     window->SampleBox->setChecked(false);
+}
+
+TEST_F(WindowDiagram, TheStatusLampsFollowTheSampledInputs)
+{
+    const auto shown = [this] {
+        uint8_t image = 0;
+        for (int bit = 0; bit < 5; ++bit)
+            if (lit(form->lamps->statusLamps[size_t(bit)], YellowLit))
+                image |= uint8_t(1u << bit);
+        return image;
+    };
+    port->rawStatus = 0x00;
+    window->SampleBox->setChecked(true);
+    clock.advance(20);
+    EXPECT_EQ(shown(), statusImage(0x00));
+    port->rawStatus = 0xF8;
+    clock.advance(20);
+    EXPECT_EQ(shown(), statusImage(0xF8));
+    window->SampleBox->setChecked(false);
+    port->rawStatus = 0x00;
+    clock.advance(20);
+    EXPECT_EQ(shown(), statusImage(0xF8)); // no sampling, no change
+    EXPECT_EQ(form->state.statusValue, 0);
 }
 
 } // namespace

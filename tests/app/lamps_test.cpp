@@ -1,22 +1,10 @@
 // The lamps: the click rule of the switching lamps and what the read button shows.
 #include "tests/app/windowfixture.h"
 
-#include "panel/lamppictures.h"
 #include "port/registers.h"
 
 #include <cstdio>
 #include <string>
-
-namespace {
-
-bool lit(PaintBox* lamp, LampPicture litPicture)
-{
-    const QImage shown = lamp->image.toImage();
-    const QImage reference = lampPicture(litPicture, lamp->image.devicePixelRatio()).toImage();
-    return shown.pixel(shown.width() / 2, shown.height() / 2) == reference.pixel(reference.width() / 2, reference.height() / 2);
-}
-
-} // namespace
 
 TEST_F(WindowTest, DataLampClickWritesTheByteAndLightsTheLamp)
 {

@@ -5,6 +5,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QToolBar>
 
 namespace {
@@ -208,4 +209,78 @@ TEST_F(Run, PanelButtonsOnlyAddRowsInProgrammingMode)
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(rows[size_t(i)].command, commands[i]);
     EXPECT_EQ(form->state.rowCount, 7);
+}
+
+// What the list shows of a row: its number cell and whether it has the run's background.
+struct ShownRow {
+    QString number;
+    bool marked;
+    bool operator==(const ShownRow&) const = default;
+};
+
+void PrintTo(const ShownRow& row, std::ostream* out)
+{
+    *out << row.number.toStdString() << (row.marked ? " marked" : "");
+}
+
+class RunMarker : public Run {
+protected:
+    std::vector<ShownRow> shown()
+    {
+        const QAbstractItemModel* model = list()->model();
+        std::vector<ShownRow> rows;
+        for (int r = 0; r < model->rowCount(); ++r)
+            rows.push_back({model->index(r, 0).data().toString(), model->index(r, 3).data(Qt::BackgroundRole).isValid()});
+        return rows;
+    }
+    QTableView* list() { return control<QTableView>("ListView1"); }
+    bool inView(int row)
+    {
+        return list()->viewport()->rect().contains(list()->visualRect(list()->model()->index(row, 0)));
+    }
+};
+
+TEST_F(RunMarker, FollowsTheRowsAsTheyRunAndLeavesTheSelectionAndTheScriptAlone)
+{
+    load({row("SET_DATA", "1"), row("WAIT", "100"), row("SET_DATA", "2"), row("STOP")});
+    const QString title = form->windowTitle();
+    EXPECT_EQ(shown(), (std::vector<ShownRow>{{"1", false}, {"2", false}, {"3", false}, {"4", false}}));
+    click("ButRun");
+    clock.advance(50); // inside the WAIT row's delay
+    EXPECT_EQ(shown(), (std::vector<ShownRow>{{"1", false}, {"►2", true}, {"3", false}, {"4", false}}));
+    EXPECT_EQ(form->GroupBox1->selectedRow(), 3);
+    EXPECT_EQ(form->GroupBox1->table().cell(1, Cell::Number), QStringLiteral("2"));
+    clock.advance(200);
+    EXPECT_FALSE(running());
+    EXPECT_EQ(shown(), (std::vector<ShownRow>{{"1", false}, {"2", false}, {"3", false}, {"4", false}}));
+    EXPECT_EQ(form->windowTitle(), title); // marking is no change to the script
+}
+
+TEST_F(RunMarker, StopClearsTheMarkAndASingleStepMarksNothing)
+{
+    load({row("WAIT", "100"), row("STOP")});
+    click("ButRun");
+    clock.advance(10);
+    EXPECT_TRUE(shown()[0].marked);
+    click("ButStop");
+    EXPECT_FALSE(shown()[0].marked);
+    form->GroupBox1->selectRow(0);
+    click("ButStep");
+    EXPECT_EQ(shown(), (std::vector<ShownRow>{{"1", false}, {"2", false}}));
+}
+
+TEST_F(RunMarker, TheRunningRowIsScrolledIntoView)
+{
+    std::vector<ScriptRow> rows(80, row("WAIT", "10"));
+    rows.push_back(row("STOP"));
+    load(rows);
+    form->show();
+    ASSERT_FALSE(inView(0)); // the last row is selected, at the bottom
+    click("ButRun");
+    clock.advance(5);
+    EXPECT_TRUE(inView(0));
+    clock.advance(50 * 10);
+    EXPECT_TRUE(shown()[50].marked);
+    EXPECT_TRUE(inView(50));
+    EXPECT_EQ(form->GroupBox1->selectedRow(), 80);
 }

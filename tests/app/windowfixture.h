@@ -2,6 +2,7 @@
 // The real main window, offscreen, on the virtual clock and an in-memory port.
 #include "app/lpt.h"
 #include "app/scriptdocument.h"
+#include "panel/lamppictures.h"
 #include "panel/lamps.h"
 #include "platform/ui/paintbox.h"
 #include "script/scripteditor.h"
@@ -19,6 +20,14 @@
 inline QString withoutMarks(QString caption)
 {
     return caption.remove(u'&');
+}
+
+// The lamp shows the picture litPicture, judged by its middle pixel.
+inline bool lit(PaintBox* lamp, LampPicture litPicture)
+{
+    const QImage shown = lamp->image.toImage();
+    const QImage reference = lampPicture(litPicture, lamp->image.devicePixelRatio()).toImage();
+    return shown.pixel(shown.width() / 2, shown.height() / 2) == reference.pixel(reference.width() / 2, reference.height() / 2);
 }
 
 // A process service that starts nothing; the help tests use the real one with a stand-in viewer.

@@ -67,10 +67,12 @@ public:
     std::vector<int64_t> stopTimes;
     std::vector<QString> comments;
     int monitoringButtonReleases = 0;
+    int activityChanges = 0;
 
     void runEnded() override { stopTimes.push_back(nowMs()); }
     void rowError(const QString& text) override { comments.push_back(text); }
     void monitorMatched() override { ++monitoringButtonReleases; }
+    void activityChanged() override { ++activityChanges; }
 };
 
 // The virtual clock with the timer service's shortest period set before anything reads it.

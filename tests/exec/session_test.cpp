@@ -83,4 +83,55 @@ TEST(Session, AStopRowEndsTheRunOnceWithEveryTimerCancelled)
     EXPECT_EQ(s.clock.pendingEventCount(), 0u);
 }
 
+TEST(Session, KnowsWhetherARunIsGoing)
+{
+    ScriptRun s;
+    s.load({{"SET_DATA", "1"}, {"WAIT", "500"}, {"STOP"}});
+    EXPECT_FALSE(s.session.running());
+    s.session.singleStep(0); // a step runs within the click: no run goes on
+    EXPECT_FALSE(s.session.running());
+    s.pressRun();
+    s.runFor(100);
+    EXPECT_TRUE(s.session.running());
+    s.runFor(1000);
+    EXPECT_FALSE(s.session.running());
+    EXPECT_EQ(s.host.stopTimes.size(), 1u);
+}
+
+TEST(Session, AnEmptyTableEndsTheRunAtItsStart)
+{
+    ScriptRun s;
+    EXPECT_FALSE(s.session.startRun());
+    EXPECT_FALSE(s.session.running());
+    EXPECT_EQ(s.host.stopTimes, std::vector<int64_t>{0});
+}
+
+TEST(Session, TellsEachStartAndStopOfTheGeneratorAndTheMonitor)
+{
+    ScriptRun s;
+    s.driver.rawStatus = 0x80; // no line active: the monitor keeps polling
+    s.generator.startGenerator();
+    s.monitor.startMonitor();
+    EXPECT_EQ(s.host.activityChanges, 2);
+    s.pressStop();
+    EXPECT_EQ(s.host.activityChanges, 4);
+    s.pressStop(); // nothing was running
+    EXPECT_EQ(s.host.activityChanges, 4);
+}
+
+TEST(Session, GoingAwayCancelsEverythingAndTellsNothing)
+{
+    ScriptRun s;
+    s.driver.rawStatus = 0x80;
+    FakeHost host;
+    {
+        Session session(s.driver, SessionTimers{s.clock, s.clock, s.clock}, s.rows, s.lamps, s.state, host);
+        session.generator().startGenerator();
+        session.monitor().startMonitor();
+        host.activityChanges = 0;
+    }
+    EXPECT_EQ(host.activityChanges, 0);
+    EXPECT_EQ(s.clock.pendingEventCount(), 0u);
+}
+
 } // namespace
