@@ -11,10 +11,12 @@
 #include "tools/lptrun/selftest.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,6 +33,15 @@ std::unique_ptr<InpoutLibrary> loadPortDriver()
     if (loaded != InpoutLibrary::LoadResult::Loaded)
         complain(driverLoadFailureText(loaded));
     return library;
+}
+
+// Both paths name one file, through links or as two names of it.
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 int runVirtual(files::OpenedScript& script, const RunnerOptions& options)
@@ -92,6 +103,10 @@ int main(int argc, char** argv)
         script = files::readScriptFile(options.file);
     } catch (const platform::Exception& error) {
         complain(error.message());
+        return kCannotStart;
+    }
+    if (!options.vcdFile.isEmpty() && sameFile(options.vcdFile, options.file)) {
+        complain(QStringLiteral("--vcd %1 names the script file itself; it is not overwritten").arg(options.vcdFile));
         return kCannotStart;
     }
     if (script.rows.empty())

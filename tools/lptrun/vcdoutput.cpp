@@ -14,13 +14,19 @@ bool VcdOutput::open(const QString& path, const RunClock& clock)
     clock_ = &clock;
     if (path.isEmpty())
         return true;
-    file_ = std::make_unique<files::AtomicFile>(path);
+    file_ = std::make_unique<files::AtomicFile>(path, files::AtomicFile::Staging::PartFile);
     if (!file_->open())
         return complain();
     writer_ = std::make_unique<files::VcdWriter>(
         [this](const char* data, size_t size) { return file_->write(data, size); }, 0,
         [&clock] { return clock.sinceStartNs(); });
     return true;
+}
+
+void VcdOutput::flush()
+{
+    if (writer_)
+        writer_->flush();
 }
 
 bool VcdOutput::finish()
