@@ -1,11 +1,13 @@
 #include "files/vcdwriter.h"
 
 #include "files/atomicfile.h"
+#include "files/outofmemory.h"
 #include "port/portlines.h"
 #include "port/portrecorder.h"
 
 #include <charconv>
 #include <cstring>
+#include <new>
 
 namespace files {
 
@@ -108,7 +110,7 @@ void VcdWriter::flush()
 }
 
 bool exportVcd(const PortRecorder& recording, const QString& path, QString& error)
-{
+try {
     AtomicFile file(path);
     if (!file.open()) {
         error = file.error();
@@ -123,6 +125,9 @@ bool exportVcd(const PortRecorder& recording, const QString& path, QString& erro
         return false;
     }
     return true;
+} catch (const std::bad_alloc&) {
+    error = kOutOfMemory; // the file stays as it was
+    return false;
 }
 
 } // namespace files
