@@ -81,7 +81,8 @@ ParsedOptions parseOptions(int argc, char** argv)
     }
     if (error.isEmpty() && !options.help) {
         if (options.selfTest) {
-            if (!options.file.isEmpty() || options.virtualPort || options.rawStatus || options.maxMs)
+            if (!options.file.isEmpty() || options.virtualPort || options.rawStatus || options.maxMs
+                || !options.vcdFile.isEmpty())
                 error = QStringLiteral("--self-test tests the driver library's port; it takes --trace only");
         } else if (options.file.isEmpty())
             error = QStringLiteral("no script file given");
