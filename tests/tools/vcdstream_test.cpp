@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
@@ -109,6 +112,43 @@ TEST_F(VcdStream, AKilledRunLeavesTheOlderFileAndWhatWasFlushedInThePartFile)
     ASSERT_FALSE(d0.empty());
     EXPECT_GE(d0.back().us, 950'000);
     EXPECT_GT(d0.size(), 80u);
+}
+
+// On the driver's port under the real timers: the file is flushed while the run goes on, and SIGTERM finishes it.
+TEST_F(VcdStream, ARealRunFlushesAsItGoesAndFinishesTheFileOnSigterm)
+{
+    const int changes = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(changes, 0);
+    ASSERT_GE(::inotify_add_watch(changes, QFile::encodeName(dir.path()).constData(), IN_MODIFY), 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KELVO_LPT_PORT"), QStringLiteral("sim"));
+    environment.insert(QStringLiteral("KELVO_LPT_SIM_FILE"), path("sim-port"));
+    lptrun.setProcessEnvironment(environment);
+    lptrun.start(QStringLiteral(LPTRUN_PATH), {QStringLiteral("--vcd"), path("k.vcd"), file("endless.par", kEndless)});
+    ASSERT_TRUE(lptrun.waitForStarted(10000));
+
+    // The first write to k.vcd.part is the run's first flush.
+    bool flushed = false;
+    while (!flushed) {
+        pollfd ready{changes, POLLIN, 0};
+        ASSERT_EQ(::poll(&ready, 1, 20000), 1) << "k.vcd.part was never written";
+        alignas(inotify_event) char events[4096];
+        const ssize_t size = ::read(changes, events, sizeof events);
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            flushed = flushed || (event->len > 0 && std::strcmp(event->name, "k.vcd.part") == 0);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(changes);
+    EXPECT_TRUE(contentOf(path("k.vcd.part")).startsWith("$version Kelvo LPT $end\n"));
+    ASSERT_EQ(::kill(pid_t(lptrun.processId()), SIGTERM), 0);
+    ASSERT_TRUE(lptrun.waitForFinished(20000));
+    EXPECT_EQ(lptrun.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(lptrun.exitCode(), 143) << lptrun.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFile::exists(path("k.vcd.part")));
+    const QString text = QString::fromLatin1(contentOf(path("k.vcd")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\n#\\d+\\n$")).match(text).hasMatch()) << text.right(60).toStdString();
 }
 
 TEST_F(VcdStream, TheScriptItselfIsNeverTheOutput)
