@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/realtime.h"
 #include "port/driverload.h"
+#include "tools/lptrun/complain.h"
 #include "tools/lptrun/exitcodes.h"
 #include "tools/lptrun/options.h"
 #include "tools/lptrun/runpath.h"
@@ -19,11 +20,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-void complain(const QString& message)
-{
-    std::fprintf(stderr, "lptrun: %s\n", qPrintable(message));
-}
 
 // The driver library, or null once the reason is printed.
 std::unique_ptr<InpoutLibrary> loadPortDriver()

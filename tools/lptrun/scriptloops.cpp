@@ -1,5 +1,6 @@
 #include "tools/lptrun/scriptloops.h"
 
+#include "tools/lptrun/complain.h"
 #include "tools/lptrun/exitcodes.h"
 #include "tools/lptrun/runner.h"
 #include "tools/lptrun/stopsignals.h"
@@ -12,11 +13,6 @@
 #include <cstdio>
 
 namespace {
-
-void complain(const QString& message)
-{
-    std::fprintf(stderr, "lptrun: %s\n", qPrintable(message));
-}
 
 // What the run came to, once it is over or given up.
 int outcome(const ScriptRunner& runner, bool limitReached, const RunnerOptions& options)

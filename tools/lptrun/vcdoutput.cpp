@@ -1,10 +1,10 @@
 #include "tools/lptrun/vcdoutput.h"
 
-#include <cstdio>
+#include "tools/lptrun/complain.h"
 
-bool VcdOutput::complain() const
+bool VcdOutput::refuse() const
 {
-    std::fprintf(stderr, "lptrun: cannot write %s: %s\n", qPrintable(path_), qPrintable(file_->error()));
+    complain(QStringLiteral("cannot write %1: %2").arg(path_, file_->error()));
     return false;
 }
 
@@ -16,7 +16,7 @@ bool VcdOutput::open(const QString& path, const RunClock& clock)
         return true;
     file_ = std::make_unique<files::AtomicFile>(path, files::AtomicFile::Staging::PartFile);
     if (!file_->open())
-        return complain();
+        return refuse();
     writer_ = std::make_unique<files::VcdWriter>(
         [this](const char* data, size_t size) { return file_->write(data, size); }, 0,
         [&clock] { return clock.sinceStartNs(); });
@@ -34,5 +34,5 @@ bool VcdOutput::finish()
     if (!writer_)
         return true;
     const bool written = writer_->finish(clock_->sinceStartNs()) && file_->commit();
-    return written || complain();
+    return written || refuse();
 }

@@ -25,7 +25,8 @@ public:
     bool finish();
 
 private:
-    bool complain() const;
+    // Says why the file cannot be written; always false.
+    bool refuse() const;
 
     QString path_;
     const RunClock* clock_ = nullptr;
