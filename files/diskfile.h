@@ -16,13 +16,9 @@ inline constexpr int64_t kMaxScriptFileBytes = int64_t(256) * 1024 * 1024;
 // device; none of them is waited for), or more than kMaxScriptFileBytes.
 std::optional<QByteArray> readFileBytes(const QString& path);
 
-// Puts bytes in place of the file's content in one step: a new file beside it is written, flushed to the
-// disk and renamed over it, so a failure at any point leaves the old file exactly as it was. The new file
-// stays nameless until it is complete where the file system allows, so a save killed half-way leaves
-// nothing behind; a hidden ".NAME.*.tmp" file a killed save may still leave is removed by a later save of
-// the same file once it is a few minutes old. The new file keeps the old one's permissions (a new one gets
-// 0666 less the umask), a symbolic link keeps pointing at the file it names, and an old file that may not
-// be written is refused. False on any failure.
+// Puts bytes in place of the file's content in one step, through AtomicFile (files/atomicfile.h): a failure at
+// any point leaves the old file exactly as it was, and a save killed half-way leaves nothing behind. False on
+// any failure.
 bool replaceFileAtomically(const QString& path, QByteArrayView bytes);
 
 } // namespace files

@@ -1,12 +1,14 @@
 #include "files/scriptfile.h"
 
 #include "files/diskfile.h"
+#include "files/outofmemory.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
 
 #include <QFile>
 
 #include <array>
+#include <new>
 #include <sys/stat.h>
 
 namespace files {
@@ -57,13 +59,15 @@ QString OpenedScript::cell(int row, Cell which) const
 }
 
 OpenedScript readScriptFile(const QString& path)
-{
+try {
     const std::optional<QByteArray> bytes = readFileBytes(path);
     return bytes ? scriptFromBytes(*bytes) : OpenedScript();
+} catch (const std::bad_alloc&) {
+    throw platform::EFOpenError(QStringLiteral("Cannot open file %1: %2").arg(path, kOutOfMemory));
 }
 
 OpenedScript openScriptFile(const QString& path)
-{
+try {
     const std::optional<QByteArray> bytes = readFileBytes(path);
     if (!bytes)
         throw platform::EFOpenError(QStringLiteral("Не удалось открыть скрипт %1: файл не найден.").arg(path));
@@ -72,11 +76,13 @@ OpenedScript openScriptFile(const QString& path)
         throw platform::EFOpenError(
             QStringLiteral("Не удалось открыть скрипт %1: в файле нет ни одного раздела.").arg(path));
     return script;
+} catch (const std::bad_alloc&) {
+    throw platform::EFOpenError(QStringLiteral("Не удалось открыть скрипт %1: не хватает памяти.").arg(path));
 }
 
 void writeScriptFile(const QString& path, const ScriptRows& rows, const QString& picturePath,
                      int32_t loadedSectionCount)
-{
+try {
     const platform::EIniFileException unableToWrite(QStringLiteral("Unable to write to %1").arg(path));
     std::optional<QByteArray> present;
     try {
@@ -98,6 +104,8 @@ void writeScriptFile(const QString& path, const ScriptRows& rows, const QString&
 
     if (!replaceFileAtomically(path, profile.toBytes()))
         throw unableToWrite;
+} catch (const std::bad_alloc&) {
+    throw platform::EIniFileException(QStringLiteral("Unable to write to %1: %2").arg(path, kOutOfMemory));
 }
 
 bool isRegularFile(const QString& path)

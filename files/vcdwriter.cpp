@@ -1,12 +1,13 @@
 #include "files/vcdwriter.h"
 
+#include "files/atomicfile.h"
+#include "files/outofmemory.h"
 #include "port/portlines.h"
 #include "port/portrecorder.h"
 
-#include <QSaveFile>
-
 #include <charconv>
 #include <cstring>
+#include <new>
 
 namespace files {
 
@@ -110,23 +111,24 @@ void VcdWriter::flush()
 }
 
 bool exportVcd(const PortRecorder& recording, const QString& path, QString& error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
+try {
+    AtomicFile file(path);
+    if (!file.open()) {
+        error = file.error();
         return false;
     }
-    VcdWriter writer([&file](const char* data, size_t size) { return file.write(data, qint64(size)) == qint64(size); },
-                     recording.originNs());
+    VcdWriter writer([&file](const char* data, size_t size) { return file.write(data, size); }, recording.originNs());
     for (uint64_t i = recording.first(); i < recording.end(); ++i)
         writer.writeLines(recording.timeAt(i), recording.linesAt(i));
     const int64_t end = recording.empty() ? recording.now() : std::max(recording.now(), recording.timeAt(recording.end() - 1));
     if (!writer.finish(end) || !file.commit()) {
-        error = file.errorString();
-        file.cancelWriting();
+        error = file.error();
         return false;
     }
     return true;
+} catch (const std::bad_alloc&) {
+    error = kOutOfMemory; // the file stays as it was
+    return false;
 }
 
 } // namespace files

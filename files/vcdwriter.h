@@ -36,12 +36,13 @@ public:
     // Ends the file with the time stamp endNs (later than every change, so no reader drops the last ones) and
     // hands everything to the output; false when any of it could not be written.
     bool finish(int64_t endNs);
+    // Hands what the buffer holds to the output now, so that a writer killed later leaves it in the file.
+    void flush();
 
 private:
     void writeTime(int64_t ns);
     void put(const char* text, size_t size);
     void put(const char* text);
-    void flush();
 
     Output output_;
     int64_t originNs_;

@@ -265,6 +265,13 @@ TEST_F(PictureLoading, PicturesTooLargeToDecodeAreRefusedBeforeDecoding)
     EXPECT_THROW(files::loadPictureFile(put("huge.bmp", bmpHeader(100000, 100000))), platform::EInvalidGraphic);
 }
 
+TEST_F(PictureLoading, APictureWithinTheSideLimitButTooLargeInMemoryIsRefused)
+{
+    // 9000 x 8000 at four bytes a point is 288 MB, though neither side reaches the limit.
+    const QString message = messageOf<files::EPictureTooLarge>(put("wide.png", pngHeader(9000, 8000)));
+    EXPECT_TRUE(message.contains(QStringLiteral("9000 x 8000"))) << message.toStdString();
+}
+
 // A BMP stored top-down (negative height) tells its size only by decoding.
 TEST_F(PictureLoading, TopDownBmpBeyondTheSideLimitIsRefused)
 {

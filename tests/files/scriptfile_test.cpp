@@ -289,6 +289,27 @@ TEST_F(ScriptFileTest, AFileThatCannotBeReadIsAnError)
     EXPECT_THROW(files::readScriptFile(locked), platform::EFOpenError);
 }
 
+TEST_F(ScriptFileTest, APathBelowARegularFileReadsAsAbsent)
+{
+    put(path("x.par"), "[1]\r\nCommand=STOP\r\n");
+    const OpenedScript read = files::readScriptFile(path("x.par/y.par"));
+    EXPECT_TRUE(read.rows.empty());
+    EXPECT_EQ(read.loadedSectionCount, 0);
+    EXPECT_EQ(files::readFileBytes(path("x.par/y.par")), std::nullopt);
+}
+
+TEST_F(ScriptFileTest, AFileOfExactlyTheSizeLimitIsRead)
+{
+    {
+        QFile limit(path("limit.par")); // sparse: it takes no room on the disk
+        ASSERT_TRUE(limit.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(limit.resize(files::kMaxScriptFileBytes));
+    }
+    const std::optional<QByteArray> bytes = files::readFileBytes(path("limit.par"));
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), files::kMaxScriptFileBytes);
+}
+
 TEST_F(ScriptFileTest, OnlyAnExistingRegularFileIsAPictureToShow)
 {
     const QString picture = path("plan.png");

@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <cstdio>
+#include <sstream>
+#include <vector>
 #include <functional>
 #include <string>
 
@@ -121,6 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "D3 (pin 5) -> ACK (pin 10): crossed with D2 (pin 4)\n"
                   "D4 (pin 6) -> BUSY (pin 11): ok\n",
                   "data register read-back: ok\nFAILED: 3 of 5 wires ok\n", kSelfTestFailed},
+        // Only ERROR's wire goes astray, to D1: it is named from ERROR's side, and SLCT is still right.
+        PlugCase {"ErrorOnD1", [](uint8_t d) { return uint8_t((d & 0x1E) | bit(d, 1)); }, 0,
+                  "D0 (pin 2) -> ERROR (pin 15): crossed with D1 (pin 3)\n"
+                  "D1 (pin 3) -> SLCT (pin 13): ok\n"
+                  "D2 (pin 4) -> PE (pin 12): ok\n"
+                  "D3 (pin 5) -> ACK (pin 10): ok\n"
+                  "D4 (pin 6) -> BUSY (pin 11): ok\n",
+                  "data register read-back: ok\nFAILED: 4 of 5 wires ok\n", kSelfTestFailed},
         PlugCase {"D0AndD1Touching",
                   [](uint8_t d) {
                       const uint8_t both = bit(d, 0) & bit(d, 1);
@@ -194,6 +206,55 @@ TEST_F(SelfTestOnTheSimulatedPort, TakesNoScriptAndShowsThePlugInItsHelp)
     const Report help = run(LPTRUN_PATH, {QStringLiteral("--help")});
     EXPECT_NE(help.text.find("D0 pin 2 - pin 15 ERROR"), std::string::npos) << help.text;
     EXPECT_NE(help.text.find("D4 pin 6 - pin 11 BUSY"), std::string::npos) << help.text;
+}
+
+TEST_F(SelfTestOnTheSimulatedPort, RefusesTheVirtualPortAndAVcdFile)
+{
+    for (const QStringList& options : {QStringList{QStringLiteral("--virtual")},
+                                       QStringList{QStringLiteral("--vcd"), folder.filePath(QStringLiteral("t.vcd"))}}) {
+        const Report refused = run(LPTRUN_PATH, QStringList{QStringLiteral("--self-test")} + options);
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_NE(refused.text.find("--self-test tests the driver library's port; it takes --trace only"),
+                  std::string::npos)
+            << refused.text;
+    }
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("t.vcd"))));
+}
+
+TEST_F(SelfTestOnTheSimulatedPort, TraceShowsEveryAccessOfTheTest)
+{
+    const Report plug = run(LPTSIM_PATH, {QStringLiteral("loopback"), QStringLiteral("on")});
+    ASSERT_EQ(plug.exitCode, 0) << plug.text;
+    const Report report = run(LPTRUN_PATH, {QStringLiteral("--self-test"), QStringLiteral("--trace")});
+    EXPECT_EQ(report.exitCode, 0) << report.text;
+
+    // The data lines as found, then each pattern written, read back and seen on the status lines, then the data
+    // lines as they were.
+    std::string expected = "in 0x378 0x00\n";
+    std::vector<unsigned> patterns{0x00};
+    for (int bit = 0; bit < 8; ++bit)
+        patterns.push_back(1u << bit);
+    patterns.push_back(0xFF);
+    for (int bit = 0; bit < 8; ++bit)
+        patterns.push_back(0xFFu & ~(1u << bit));
+    for (const unsigned written : patterns) {
+        char lines[64];
+        std::snprintf(lines, sizeof lines, "out 0x378 0x%02X\nin 0x378 0x%02X\nin 0x379 ", written, written);
+        expected += lines;
+        expected += "\n";
+    }
+    expected += "out 0x378 0x00\n";
+
+    std::string accesses; // without the times and the status bytes
+    std::istringstream lines(report.text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t direction = line.find_first_of("oi");
+        if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0])) || direction == std::string::npos)
+            continue;
+        const std::string access = line.substr(direction);
+        accesses += (access.rfind("in 0x379 ", 0) == 0 ? std::string("in 0x379 ") : access) + "\n";
+    }
+    EXPECT_EQ(accesses, expected) << report.text;
 }
 
 } // namespace

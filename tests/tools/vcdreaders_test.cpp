@@ -163,15 +163,18 @@ TEST(LptRunVcd, AFileThatCannotBeWrittenStopsTheRunBeforeItStarts)
     EXPECT_TRUE(noName.err.startsWith(QStringLiteral("lptrun: --vcd needs a file name\n")));
 }
 
-TEST(LptRunVcd, AFileThatFillsUpIsReportedAsAFailure)
+// A device is never written, so it cannot fill up; the refusal says why, before the run.
+TEST(LptRunVcd, ADeviceIsRefusedWithItsReason)
 {
     if (!QFile::exists(QStringLiteral("/dev/full")))
         GTEST_SKIP() << "no /dev/full here";
     QTemporaryDir dir;
     const QString script = scriptFile(dir, "[1]\r\nCommand=SET_DATA\r\nPar1=1\r\n");
-    const Ran ran = run(QStringLiteral(LPTRUN_PATH), {QStringLiteral("--virtual"), QStringLiteral("--vcd"), QStringLiteral("/dev/full"), script});
+    const Ran ran = run(QStringLiteral(LPTRUN_PATH), {QStringLiteral("--virtual"), QStringLiteral("--trace"), QStringLiteral("--vcd"),
+                                                     QStringLiteral("/dev/full"), script});
     EXPECT_EQ(ran.exitCode, 2);
-    EXPECT_EQ(ran.err, QStringLiteral("lptrun: cannot write /dev/full: No space left on device\n"));
+    EXPECT_EQ(ran.out, QString());
+    EXPECT_EQ(ran.err, QStringLiteral("lptrun: cannot write /dev/full: it is a device, not a regular file\n"));
 }
 
 } // namespace

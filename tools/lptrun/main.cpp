@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/realtime.h"
 #include "port/driverload.h"
+#include "tools/lptrun/complain.h"
 #include "tools/lptrun/exitcodes.h"
 #include "tools/lptrun/options.h"
 #include "tools/lptrun/runpath.h"
@@ -12,17 +13,14 @@
 #include "tools/lptrun/serve.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
-
-void complain(const QString& message)
-{
-    std::fprintf(stderr, "lptrun: %s\n", qPrintable(message));
-}
 
 // The driver library, or null once the reason is printed.
 std::unique_ptr<InpoutLibrary> loadPortDriver()
@@ -32,6 +30,15 @@ std::unique_ptr<InpoutLibrary> loadPortDriver()
     if (loaded != InpoutLibrary::LoadResult::Loaded)
         complain(driverLoadFailureText(loaded));
     return library;
+}
+
+// Both paths name one file, through links or as two names of it.
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 int runVirtual(files::OpenedScript& script, const RunnerOptions& options)
@@ -95,6 +102,10 @@ int main(int argc, char** argv)
         script = files::readScriptFile(options.file);
     } catch (const platform::Exception& error) {
         complain(error.message());
+        return kCannotStart;
+    }
+    if (!options.vcdFile.isEmpty() && sameFile(options.vcdFile, options.file)) {
+        complain(QStringLiteral("--vcd %1 names the script file itself; it is not overwritten").arg(options.vcdFile));
         return kCannotStart;
     }
     if (script.rows.empty())

@@ -83,7 +83,8 @@ ParsedOptions parseOptions(int argc, char** argv)
     }
     if (error.isEmpty() && !options.help) {
         if (options.selfTest) {
-            if (!options.file.isEmpty() || options.virtualPort || options.rawStatus || options.maxMs)
+            if (!options.file.isEmpty() || options.virtualPort || options.rawStatus || options.maxMs
+                || !options.vcdFile.isEmpty())
                 error = QStringLiteral("--self-test tests the driver library's port; it takes --trace only");
         } else if (options.serve && (options.trace || options.maxMs || !options.vcdFile.isEmpty())) {
             error = QStringLiteral("--serve takes --virtual, --status and a script file only");
@@ -117,7 +118,10 @@ const char* helpText()
            "  --max-ms N      end a run that has not ended after N milliseconds\n"
            "  --self-test     test the port with a loopback plug instead of running a script (below)\n"
            "  --vcd FILE      write the port's 17 lines over the run to FILE as a VCD file (IEEE 1364,\n"
-           "                  in microseconds from the start; with --virtual the exact virtual times)\n"
+           "                  in microseconds from the start; with --virtual the exact virtual times).\n"
+           "                  It streams to FILE.part, flushed at least once a second, and replaces\n"
+           "                  FILE when the run is over; FILE must be a regular file (or a link to\n"
+           "                  one) or absent, and not the script itself\n"
            "  -v, --verbose   say on standard error whether the run has real-time priority; the timer\n"
            "                  work runs on lptrun's main thread, which gets it only when the whole\n"
            "                  program is started so (chrt -f 50 lptrun ..., where the system allows it)\n"
@@ -134,7 +138,9 @@ const char* helpText()
            "  2  a wrong command line, a script file that cannot be read, a port driver that cannot be\n"
            "     loaded, or a --vcd file that cannot be written\n"
            "  3  the run did not end: --max-ms was reached, or the run stalled because the timer service\n"
-           "     refused its next step (a WAIT of 0 ms, say), where the window would wait for the stop button\n"
+           "     refused its next step (a WAIT of 0 ms, say), where the window would wait for the stop button\n"           "  129, 130, 143  SIGHUP, SIGINT or SIGTERM ended the run: the --vcd file is finished and put\n"
+           "     in place first. A run killed otherwise leaves an older FILE as it was, and in FILE.part\n"
+           "     what was written up to the last flush\n"
            "\n"
            "Loopback self-test: a DB-25 plug with five wires from data to status lines,\n")
         + kLoopbackPlugHelp +

@@ -2,6 +2,7 @@
 
 #include "port/observeddriver.h"
 #include "tools/lptrun/exitcodes.h"
+#include "tools/lptrun/stopsignals.h"
 #include "tools/lptrun/traceprinter.h"
 
 #include <cstdio>
@@ -19,7 +20,9 @@ int runOn(PortDriver& port, std::function<int64_t()> nowNs, const RunnerOptions&
     if (PortObserver* file = vcd.observer())
         watched.addObserver(*file);
 
+    catchStopSignals();
     Run run{watched, clock, vcd};
-    const int code = loop(run);
+    const int ended = loop(run);
+    const int code = stopSignal() ? 128 + stopSignal() : ended;
     return vcd.finish() || code != kEnded ? code : kCannotStart;
 }

@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <functional>
 
-// What a loop gets: the watched port, the clock it starts when the run starts, and the VCD file.
+// What a loop gets: the watched port, the clock it starts when the run starts, and the VCD file, which it flushes
+// at least once a second. A loop that runs a script ends it at a stop signal (tools/lptrun/stopsignals.h).
 struct Run {
     PortDriver& port;
     RunClock& clock;
@@ -19,5 +20,6 @@ struct Run {
 
 using RunLoop = std::function<int(Run& run)>;
 
-// Drives the run with loop and returns its exit code; kCannotStart when the VCD file cannot be written.
+// Drives the run with loop and returns its exit code, 128 + the signal's number after a stop signal, or
+// kCannotStart when the VCD file cannot be written.
 int runOn(PortDriver& port, std::function<int64_t()> nowNs, const RunnerOptions& options, const RunLoop& loop);

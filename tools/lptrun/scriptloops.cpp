@@ -1,7 +1,9 @@
 #include "tools/lptrun/scriptloops.h"
 
+#include "tools/lptrun/complain.h"
 #include "tools/lptrun/exitcodes.h"
 #include "tools/lptrun/runner.h"
+#include "tools/lptrun/stopsignals.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -11,11 +13,6 @@
 #include <cstdio>
 
 namespace {
-
-void complain(const QString& message)
-{
-    std::fprintf(stderr, "lptrun: %s\n", qPrintable(message));
-}
 
 // What the run came to, once it is over or given up.
 int outcome(const ScriptRunner& runner, bool limitReached, const RunnerOptions& options)
@@ -51,6 +48,11 @@ int runOnVirtualClock(Run& run, files::OpenedScript& script, platform::VirtualCl
         const int64_t sliceEnd = clock.nowMs() + kSliceMs;
         const bool idle = clock.runUntilIdle(options.maxMs ? std::min(*options.maxMs, sliceEnd) : sliceEnd);
         memoryPort.trace.clear();
+        run.vcd.flush(); // a second of the run's time is over in far less than a second
+        if (stopSignal() && !runner.ended()) {
+            runner.stop();
+            break;
+        }
         if (runner.ended() || idle)
             break; // idle and still running: stalled, nothing will ever happen again
         if (options.maxMs && clock.nowMs() >= *options.maxMs) {
@@ -78,9 +80,13 @@ int runOnRealTimers(Run& run, files::OpenedScript& script, platform::RealMultime
         limitReached = true;
         loop.quit();
     });
-    QTimer watch; // a stalled run would otherwise wait for ever
+    // A stalled run would otherwise wait for ever; a stop signal ends the run; the VCD file is flushed.
+    QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-        if (runner.stalled())
+        run.vcd.flush();
+        if (stopSignal() && !runner.ended())
+            runner.stop();
+        if (runner.stalled() || stopSignal())
             loop.quit();
     });
     QTimer::singleShot(0, &loop, [&] {

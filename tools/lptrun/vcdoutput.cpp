@@ -1,18 +1,12 @@
 #include "tools/lptrun/vcdoutput.h"
 
-#include <QFile>
+#include "tools/lptrun/complain.h"
 
-#include <cerrno>
-#include <cstring>
-
-namespace {
-
-void complainAbout(const QString& path, int error)
+bool VcdOutput::refuse() const
 {
-    std::fprintf(stderr, "lptrun: cannot write %s: %s\n", qPrintable(path), std::strerror(error));
+    complain(QStringLiteral("cannot write %1: %2").arg(path_, file_->error()));
+    return false;
 }
-
-} // namespace
 
 bool VcdOutput::open(const QString& path, const RunClock& clock)
 {
@@ -20,35 +14,25 @@ bool VcdOutput::open(const QString& path, const RunClock& clock)
     clock_ = &clock;
     if (path.isEmpty())
         return true;
-    file_ = std::fopen(QFile::encodeName(path).constData(), "wb");
-    if (!file_) {
-        complainAbout(path, errno);
-        return false;
-    }
+    file_ = std::make_unique<files::AtomicFile>(path, files::AtomicFile::Staging::PartFile);
+    if (!file_->open())
+        return refuse();
     writer_ = std::make_unique<files::VcdWriter>(
-        [this](const char* data, size_t size) { return file_ && std::fwrite(data, 1, size, file_) == size; }, 0,
+        [this](const char* data, size_t size) { return file_->write(data, size); }, 0,
         [&clock] { return clock.sinceStartNs(); });
     return true;
 }
 
-VcdOutput::~VcdOutput()
+void VcdOutput::flush()
 {
-    writer_.reset();
-    if (file_)
-        std::fclose(file_);
+    if (writer_)
+        writer_->flush();
 }
 
 bool VcdOutput::finish()
 {
     if (!writer_)
         return true;
-    errno = 0;
-    bool written = writer_->finish(clock_->sinceStartNs());
-    written = std::fflush(file_) == 0 && written;
-    const int error = errno;
-    written = std::fclose(file_) == 0 && written;
-    file_ = nullptr;
-    if (!written)
-        complainAbout(path_, error ? error : errno);
-    return written;
+    const bool written = writer_->finish(clock_->sinceStartNs()) && file_->commit();
+    return written || refuse();
 }
