@@ -78,13 +78,25 @@ Refusal cannotWrite(const std::string& path)
             std::string("free some space, or set ") + kSimFileVariable + " to another path"};
 }
 
-// Only for a file nobody else has open.
+SimHead headWith(const SimState& state)
+{
+    SimHead head {};
+    head.header = kCurrentHeader;
+    head.registers = state.registers;
+    head.registersMark = kRegistersMark;
+    head.traceCount = state.traceCount;
+    head.traceStart = state.traceCount;
+    return head;
+}
+
+// Only for a file nobody else has open. Every byte is written, so that no page of the mapping is left for the
+// file system to find room for later (a full one would answer a write to the mapping with SIGBUS).
 bool layOutAfresh(int fd)
 {
     static_assert(std::is_standard_layout_v<SimLayout> && std::is_trivially_copyable_v<SimLayout>, "lives in a file");
+    static_assert(sizeof(SimHead) == kTraceOffset && kTraceOffset % 64 == 0 && sizeof(TraceSlot) == 24, "the layout");
     auto fresh = std::make_unique<SimLayout>();
-    fresh->header = kCurrentHeader;
-    fresh->registers[2] = kAllLines; // the pins: an unconnected port reads every line high
+    fresh->head = headWith({kFreshRegisters, 0});
     return ftruncate(fd, sizeof(SimLayout)) == 0 && writeAllAt(fd, fresh.get(), sizeof(SimLayout), 0);
 }
 
@@ -108,6 +120,20 @@ int openStateFile(const std::string& path, Refusal& refusal)
     return fd;
 }
 
+// What a file of our layout holds, zeros for what a cut took away.
+SimState stateLeftIn(int fd)
+{
+    SimHead head {};
+    (void)!pread(fd, &head, sizeof head, 0);
+    return {head.registers, head.traceCount};
+}
+
+bool headLeftIn(int fd)
+{
+    SimHead head {};
+    return readHead(fd, head) && headIntact(head);
+}
+
 // Becomes one of the file's users, laying it out afresh first when it is nobody else's and not of our layout.
 bool joinUsers(int fd, const std::string& path, Refusal& refusal)
 {
@@ -117,7 +143,9 @@ bool joinUsers(int fd, const std::string& path, Refusal& refusal)
             refusal = notAStateFile(path);
             return false;
         }
-        const bool ready = state == FileState::Current ? ftruncate(fd, sizeof(SimLayout)) == 0 : layOutAfresh(fd);
+        // A cut short file of our layout goes on from what is left of it.
+        const bool ready = state == FileState::Current ? repairStateFile(fd, stateLeftIn(fd)) != Repaired::Failed
+                                                       : layOutAfresh(fd);
         if (!ready) {
             refusal = cannotWrite(path);
             return false;
@@ -131,7 +159,12 @@ bool joinUsers(int fd, const std::string& path, Refusal& refusal)
         return false;
     }
     switch (inspect(fd)) {
-    case FileState::Current: return true;
+    case FileState::Current:
+        if (headLeftIn(fd))
+            return true;
+        refusal = {path + " was cut short while a program uses it", "try again: that program writes its state back "
+                                                                    "at its next port access"};
+        return false;
     case FileState::NotOurs: refusal = notAStateFile(path); return false;
     case FileState::Empty:
         refusal = {path + " was emptied while a program uses it", "try again: that program writes its state back "
@@ -146,6 +179,34 @@ bool joinUsers(int fd, const std::string& path, Refusal& refusal)
 }
 
 } // namespace
+
+bool readHead(int fd, SimHead& head)
+{
+    return pread(fd, &head, sizeof head, 0) >= static_cast<ssize_t>(offsetof(SimHead, traceCount));
+}
+
+bool headIntact(const SimHead& head)
+{
+    return std::memcmp(&head.header, &kCurrentHeader, sizeof kCurrentHeader) == 0 && head.registersMark == kRegistersMark;
+}
+
+Repaired repairStateFile(int fd, const SimState& last)
+{
+    Repaired done = Repaired::Nothing;
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return Repaired::Failed;
+    if (static_cast<size_t>(st.st_size) < sizeof(SimLayout)) {
+        if (ftruncate(fd, sizeof(SimLayout)) != 0)
+            return Repaired::Failed;
+        done = Repaired::Size;
+    }
+    SimHead head {};
+    if (readHead(fd, head) && headIntact(head))
+        return done;
+    head = headWith(last);
+    return writeAllAt(fd, &head, sizeof head, 0) ? Repaired::Head : Repaired::Failed;
+}
 
 bool readAllAt(int fd, void* buffer, size_t size, off_t offset)
 {

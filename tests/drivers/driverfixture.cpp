@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name)
 {
@@ -56,6 +57,31 @@ InpoutLibrary& DriverTest::loadDriver()
     return *library;
 }
 
+InpoutLibrary& DriverTest::loadDriverOnTheLockedAccess()
+{
+    loadDriver(); // installs the guard
+    foreignHandler.emplace();
+    library.reset();
+    return loadDriver();
+}
+
+ForeignBusHandler::ForeignBusHandler()
+{
+    struct sigaction foreign {};
+    foreign.sa_handler = [](int) {
+        const char told[] = "the host's SIGBUS handler was reached\n";
+        (void)!write(STDERR_FILENO, told, sizeof told - 1);
+        _exit(97);
+    };
+    sigemptyset(&foreign.sa_mask);
+    sigaction(SIGBUS, &foreign, &previous_);
+}
+
+ForeignBusHandler::~ForeignBusHandler()
+{
+    sigaction(SIGBUS, &previous_, nullptr);
+}
+
 ChildResult DriverTest::lptsim(const std::vector<std::string>& arguments)
 {
     return runProgram(besideTestExecutable("lptsim"), arguments);
@@ -67,6 +93,14 @@ std::string readFile(const std::string& path)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 void writeFile(const std::string& path, const std::string& bytes, unsigned mode)

@@ -46,14 +46,6 @@ void overwrite(const std::string& path, off_t at, const std::string& bytes)
     ::close(fd);
 }
 
-size_t occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 const std::string kDamageTold = "was cut short or overwritten while in use";
 
 struct Damage {
@@ -109,9 +101,10 @@ TEST_P(DamagedUnderTheDriver, PortGoesOnAndTellsOnce)
 INSTANTIATE_TEST_SUITE_P(Drivers, DamagedUnderTheDriver, ::testing::ValuesIn(kDamages),
                          PrintedName());
 
+// Only the locked access takes a lock for each access.
 TEST_F(DriverTest, AnAccessThatAnotherUserBlocksGoesOnAfterTheWait)
 {
-    InpoutLibrary& port = loadDriver();
+    InpoutLibrary& port = loadDriverOnTheLockedAccess();
     port.Out32(DataPort, 0x11);
     testing::internal::CaptureStderr();
     {
