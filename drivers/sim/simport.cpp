@@ -117,9 +117,14 @@ void SimPort::reopen()
 
 void SimPort::repair()
 {
-    if (repairStateFile(fd_, last_) == Repaired::Head)
+    std::string why;
+    const Repaired repaired = repairStateFile(fd_, last_, &why);
+    if (repaired == Repaired::Head)
         tellOnce(toldDamage_, path_ + " was cut short or overwritten while in use; the port goes on from its last "
                                       "state and writes it back");
+    else if (repaired == Repaired::Failed)
+        tellOnce(toldCannotRepair_, path_ + " was cut short or overwritten while in use and cannot be written back (" +
+                                        why + "); the port goes on from its last state");
 }
 
 template <typename Step>

@@ -88,6 +88,7 @@ private:
     bool toldDamage_ = false;
     bool toldFallback_ = false;
     bool toldCannotReopen_ = false;
+    bool toldCannotRepair_ = false;
 };
 
 } // namespace inpout

@@ -17,20 +17,27 @@ namespace inpout {
 
 namespace {
 
+std::string anotherPathFix()
+{
+    return std::string("set ") + kSimFileVariable + " to another path";
+}
+
 std::string otherPathFix(const std::string& path, const std::string& firstStep)
 {
-    return firstStep + " " + path + ", or set " + kSimFileVariable + " to another path";
+    return firstStep + " " + path + ", or " + anotherPathFix();
 }
 
 bool isOurs(int fd, const std::string& path, Refusal& refusal)
 {
     struct stat st {};
     if (fstat(fd, &st) != 0) {
-        refusal = {"cannot inspect " + path + ": " + std::strerror(errno), otherPathFix(path, "remove")};
+        const int error = errno;
+        refusal = {"cannot inspect " + path + ": " + std::strerror(error), "check the path, or " + anotherPathFix()};
         return false;
     }
+    // A device, a pipe or a socket may be somebody's: never suggest removing it.
     if (!S_ISREG(st.st_mode)) {
-        refusal = {path + " is not a regular file", otherPathFix(path, "remove")};
+        refusal = {path + " is not a regular file", anotherPathFix()};
         return false;
     }
     if (st.st_uid != geteuid()) {
@@ -69,13 +76,29 @@ FileState inspect(int fd)
 Refusal notAStateFile(const std::string& path)
 {
     return {path + " is not a state file of the simulated port",
-            std::string("set ") + kSimFileVariable + " to another path, or remove " + path + " if nothing in it is needed"};
+            anotherPathFix() + ", or remove " + path + " if nothing in it is needed"};
 }
 
-Refusal cannotWrite(const std::string& path)
+Refusal cannotWrite(const std::string& path, const std::string& why)
 {
-    return {"cannot write " + path + ": " + std::strerror(errno),
-            std::string("free some space, or set ") + kSimFileVariable + " to another path"};
+    return {"cannot write " + path + ": " + why, "free some space, or " + anotherPathFix()};
+}
+
+// Why a transfer of size bytes stopped at done: the error of the call itself, or how far it got.
+std::string shortfall(const char* transfer, ssize_t done, size_t size)
+{
+    if (done < 0)
+        return std::strerror(errno);
+    return std::string("short ") + transfer + " (" + std::to_string(done) + " of " + std::to_string(size) + " bytes)";
+}
+
+bool truncateTo(int fd, off_t size, std::string* why)
+{
+    if (ftruncate(fd, size) == 0)
+        return true;
+    if (why)
+        *why = std::strerror(errno);
+    return false;
 }
 
 SimHead headWith(const SimState& state)
@@ -91,13 +114,13 @@ SimHead headWith(const SimState& state)
 
 // Only for a file nobody else has open. Every byte is written, so that no page of the mapping is left for the
 // file system to find room for later (a full one would answer a write to the mapping with SIGBUS).
-bool layOutAfresh(int fd)
+bool layOutAfresh(int fd, std::string* why)
 {
     static_assert(std::is_standard_layout_v<SimLayout> && std::is_trivially_copyable_v<SimLayout>, "lives in a file");
     static_assert(sizeof(SimHead) == kTraceOffset && kTraceOffset % 64 == 0 && sizeof(TraceSlot) == 24, "the layout");
     auto fresh = std::make_unique<SimLayout>();
     fresh->head = headWith({kFreshRegisters, 0});
-    return ftruncate(fd, sizeof(SimLayout)) == 0 && writeAllAt(fd, fresh.get(), sizeof(SimLayout), 0);
+    return truncateTo(fd, sizeof(SimLayout), why) && writeAllAt(fd, fresh.get(), sizeof(SimLayout), 0, why);
 }
 
 int openStateFile(const std::string& path, Refusal& refusal)
@@ -105,12 +128,13 @@ int openStateFile(const std::string& path, Refusal& refusal)
     // O_NOFOLLOW: a planted link must not make us write into someone else's file.
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
-        if (errno == ELOOP)
+        const int error = errno;
+        if (error == ELOOP)
             refusal = {path + " is a symbolic link; the simulated port's state must be a plain file",
                        otherPathFix(path, "remove the link")};
         else
-            refusal = {"cannot open " + path + ": " + std::strerror(errno),
-                       std::string("check the path, or set ") + kSimFileVariable + " to another path"};
+            refusal = {"cannot open " + path + ": " + std::strerror(error),
+                       "check the path, or " + anotherPathFix()};
         return -1;
     }
     if (!isOurs(fd, path, refusal)) {
@@ -144,10 +168,11 @@ bool joinUsers(int fd, const std::string& path, Refusal& refusal)
             return false;
         }
         // A cut short file of our layout goes on from what is left of it.
-        const bool ready = state == FileState::Current ? repairStateFile(fd, stateLeftIn(fd)) != Repaired::Failed
-                                                       : layOutAfresh(fd);
+        std::string why;
+        const bool ready = state == FileState::Current ? repairStateFile(fd, stateLeftIn(fd), &why) != Repaired::Failed
+                                                       : layOutAfresh(fd, &why);
         if (!ready) {
-            refusal = cannotWrite(path);
+            refusal = cannotWrite(path, why);
             return false;
         }
         return tryLockByte(fd, kUsersLockByte, LockKind::Shared); // turning our own lock shared cannot fail
@@ -190,14 +215,17 @@ bool headIntact(const SimHead& head)
     return std::memcmp(&head.header, &kCurrentHeader, sizeof kCurrentHeader) == 0 && head.registersMark == kRegistersMark;
 }
 
-Repaired repairStateFile(int fd, const SimState& last)
+Repaired repairStateFile(int fd, const SimState& last, std::string* why)
 {
     Repaired done = Repaired::Nothing;
     struct stat st {};
-    if (fstat(fd, &st) != 0)
+    if (fstat(fd, &st) != 0) {
+        if (why)
+            *why = std::strerror(errno);
         return Repaired::Failed;
+    }
     if (static_cast<size_t>(st.st_size) < sizeof(SimLayout)) {
-        if (ftruncate(fd, sizeof(SimLayout)) != 0)
+        if (!truncateTo(fd, sizeof(SimLayout), why))
             return Repaired::Failed;
         done = Repaired::Size;
     }
@@ -205,7 +233,7 @@ Repaired repairStateFile(int fd, const SimState& last)
     if (readHead(fd, head) && headIntact(head))
         return done;
     head = headWith(last);
-    return writeAllAt(fd, &head, sizeof head, 0) ? Repaired::Head : Repaired::Failed;
+    return writeAllAt(fd, &head, sizeof head, 0, why) ? Repaired::Head : Repaired::Failed;
 }
 
 bool readAllAt(int fd, void* buffer, size_t size, off_t offset)
@@ -213,9 +241,14 @@ bool readAllAt(int fd, void* buffer, size_t size, off_t offset)
     return pread(fd, buffer, size, offset) == static_cast<ssize_t>(size);
 }
 
-bool writeAllAt(int fd, const void* buffer, size_t size, off_t offset)
+bool writeAllAt(int fd, const void* buffer, size_t size, off_t offset, std::string* why)
 {
-    return pwrite(fd, buffer, size, offset) == static_cast<ssize_t>(size);
+    const ssize_t done = pwrite(fd, buffer, size, offset);
+    if (done == static_cast<ssize_t>(size))
+        return true;
+    if (why)
+        *why = shortfall("write", done, size);
+    return false;
 }
 
 int joinStateFile(const std::string& path, Refusal& refusal)
@@ -239,8 +272,8 @@ bool resetStateFile(const std::string& path, Refusal& refusal)
                    "end the programs that use the simulated port, then run lptsim reset again"};
     else if (inspect(fd) == FileState::NotOurs)
         refusal = notAStateFile(path);
-    else if (!(done = layOutAfresh(fd)))
-        refusal = cannotWrite(path);
+    else if (std::string why; !(done = layOutAfresh(fd, &why)))
+        refusal = cannotWrite(path, why);
     close(fd);
     return done;
 }

@@ -89,8 +89,8 @@ bool headIntact(const SimHead& head);
 
 enum class Repaired { Nothing, Size, Head, Failed };
 // Brings back a file cut short or overwritten: its full size, and, where the header or the registers were lost,
-// the header with the given state. Says which it had to do, or that it could not.
-Repaired repairStateFile(int fd, const SimState& last);
+// the header with the given state. Says which it had to do, or that it could not (and why).
+Repaired repairStateFile(int fd, const SimState& last, std::string* why = nullptr);
 
 // Opens the state file, creating it (0600) when missing, and joins its users; -1 with the refusal when it
 // cannot be used. A file that is not a regular file of the user's, that others can access, or that holds
@@ -101,6 +101,8 @@ int joinStateFile(const std::string& path, Refusal& refusal);
 bool resetStateFile(const std::string& path, Refusal& refusal);
 
 bool readAllAt(int fd, void* buffer, size_t size, off_t offset);
-bool writeAllAt(int fd, const void* buffer, size_t size, off_t offset);
+// False when not all of it was written; why then says so, with the error of the failing call or how far it got
+// ("short write (N of M bytes)").
+bool writeAllAt(int fd, const void* buffer, size_t size, off_t offset, std::string* why = nullptr);
 
 } // namespace inpout

@@ -57,6 +57,17 @@ InpoutLibrary& DriverTest::loadDriver()
     return *library;
 }
 
+std::thread DriverTest::startLoopingLptrun(ChildResult& run, const std::string& maxMs)
+{
+    const std::string script = folder.path() + "/loop.par";
+    writeFile(script, "[1]\r\nCommand=SET_DATA\r\nPar1=1\r\n[2]\r\nCommand=WAIT\r\nPar1=5\r\n[3]\r\nCommand=GOTO\r\nPar1=1\r\n",
+              0600);
+    std::thread lptrun([&run, script, maxMs] { run = runProgram(besideTestExecutable("lptrun"), {"--max-ms", maxMs, script}); });
+    for (int tries = 0; tries < 500 && lptsim({"trace"}).out.size() < 100; ++tries)
+        usleep(10000);
+    return lptrun;
+}
+
 InpoutLibrary& DriverTest::loadDriverOnTheLockedAccess()
 {
     loadDriver(); // installs the guard

@@ -9,6 +9,7 @@
 #include <optional>
 #include <signal.h>
 #include <string>
+#include <thread>
 
 // Sets (or, with nullptr, unsets) an environment variable for its lifetime, then restores it.
 class ScopedEnv {
@@ -55,6 +56,9 @@ protected:
     // Loads Inpout32 again once the host has replaced the port's SIGBUS guard: it falls back to locked accesses.
     InpoutLibrary& loadDriverOnTheLockedAccess();
     ChildResult lptsim(const std::vector<std::string>& arguments);
+    // lptrun in real time on the simulated port, SET_DATA 1, WAIT 5, GOTO 1 until --max-ms ends it; returns once
+    // the run is under way (its accesses fill the trace). Join the thread before reading run.
+    std::thread startLoopingLptrun(ChildResult& run, const std::string& maxMs);
     std::string statePath() const { return folder.path() + "/sim-port"; }
 
     TempFolder folder;

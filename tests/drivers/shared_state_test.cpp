@@ -198,17 +198,10 @@ void PrintTo(const RunningDamage& c, std::ostream* os)
 
 class DamagedUnderLptrun : public DriverTest, public ::testing::WithParamInterface<RunningDamage> {};
 
-// lptrun in real time on the simulated port: SET_DATA, WAIT 5, GOTO 1 until --max-ms ends it.
 TEST_P(DamagedUnderLptrun, RunGoesOnToItsEnd)
 {
-    const std::string script = folder.path() + "/loop.par";
-    writeFile(script, "[1]\r\nCommand=SET_DATA\r\nPar1=1\r\n[2]\r\nCommand=WAIT\r\nPar1=5\r\n[3]\r\nCommand=GOTO\r\nPar1=1\r\n",
-              0600);
     ChildResult run;
-    std::thread lptrun([&] { run = runProgram(besideTestExecutable("lptrun"), {"--max-ms", "1500", script}); });
-    // Waits for the run to be under way: its accesses fill the trace.
-    for (int tries = 0; tries < 500 && lptsim({"trace"}).out.size() < 100; ++tries)
-        usleep(10000);
+    std::thread lptrun = startLoopingLptrun(run, "1500");
     GetParam().apply(statePath(), [this](const std::vector<std::string>& arguments) { return lptsim(arguments); });
     lptrun.join();
 
