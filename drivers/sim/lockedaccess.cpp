@@ -13,7 +13,7 @@ public:
     explicit Lock(LockedAccess& access) : access_(access)
     {
         locked_ = lockByteWithin(access.fd_, kAccessLockByte, LockKind::Exclusive,
-                                 access.blocked_ ? 0 : kAccessLockWaitMs);
+                                 access.blocked_ ? 0 : kAccessLockWaitMs, access.clock_);
         access.blocked_ = !locked_;
         if (!locked_)
             tellOnce(access.toldBlocked_, "another program has held " + access.path_ + " for more than " +

@@ -15,7 +15,7 @@ constexpr int kRepairsPerAccess = 8;
 
 } // namespace
 
-std::unique_ptr<SimPort> SimPort::open(const std::string& path, Refusal& refusal, Clock clock)
+std::unique_ptr<SimPort> SimPort::open(const std::string& path, Refusal& refusal, const SimClock& clock)
 {
     const int fd = joinStateFile(path, refusal);
     if (fd < 0)
@@ -31,10 +31,11 @@ bool SimPort::reset(const std::string& path, Refusal& refusal)
     return resetStateFile(path, refusal);
 }
 
-SimPort::SimPort(int fd, std::string path, const SimState& state, std::unique_ptr<MappedAccess> mapped, Clock clock)
+SimPort::SimPort(int fd, std::string path, const SimState& state, std::unique_ptr<MappedAccess> mapped,
+                 const SimClock& clock)
     : fd_(fd), path_(std::move(path)), last_(state), mapped_(std::move(mapped)),
-      watch_(std::make_unique<FileWatch>(fd)), locked_(fd, path_), clock_(clock),
-      lookedAtNs_(clock()), guardLookedAtNs_(lookedAtNs_)
+      watch_(std::make_unique<FileWatch>(fd)), locked_(fd, path_, clock), clock_(clock), lookedAtNs_(clock.now()),
+      guardLookedAtNs_(lookedAtNs_)
 {
     struct stat st {};
     if (fstat(fd_, &st) == 0) {
@@ -111,7 +112,7 @@ void SimPort::reopen()
     last_.traceCount = head.traceCount;
     withRepairs([&] {
         const PortAccess access {.lanes = lanes, .values = registers};
-        return lockFree_ ? mapped_->perform(access, clock_(), last_) : locked_.perform(access, clock_(), last_);
+        return lockFree_ ? mapped_->perform(access, clock_.now(), last_) : locked_.perform(access, clock_.now(), last_);
     });
 }
 
@@ -140,7 +141,7 @@ bool SimPort::withRepairs(Step step)
 
 RegisterWord SimPort::perform(const PortAccess& access)
 {
-    const int64_t now = clock_();
+    const int64_t now = clock_.now();
     if (now - lookedAtNs_ >= kCheckEveryNs)
         lookAgain(now);
     const bool done = withRepairs([&] {

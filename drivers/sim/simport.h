@@ -10,8 +10,8 @@
 #include "drivers/sim/mappedaccess.h"
 #include "drivers/sim/pins.h"
 #include "drivers/sim/portaccess.h"
+#include "drivers/sim/simclock.h"
 #include "drivers/sim/statefile.h"
-#include "platform/clockwait.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,8 +30,6 @@ struct SimSnapshot {
 class SimPort final : public PortBackend {
 public:
     static constexpr size_t kTraceCapacity = inpout::kTraceCapacity;
-    // The monotonic clock, in ns: the trace's time stamps, and when the port looks at its file again.
-    using Clock = int64_t (*)();
     // At the first access once this much has passed since the last look: does the path still name the file the
     // port holds, and has that its full size. The path is looked up only when the file's watch saw something.
     static constexpr int64_t kCheckEveryNs = 100'000'000;
@@ -40,8 +38,7 @@ public:
     static constexpr int64_t kGuardCheckEveryNs = 1'000'000'000;
 
     // Opens the state file as joinStateFile does: data 0, control 0, all pins high, loopback off when new.
-    static std::unique_ptr<SimPort> open(const std::string& path, Refusal& refusal,
-                                         Clock clock = platform::monotonicNowNs);
+    static std::unique_ptr<SimPort> open(const std::string& path, Refusal& refusal, const SimClock& clock = {});
     // Starts the state file afresh, whatever layout it has; refused while anybody uses it.
     static bool reset(const std::string& path, Refusal& refusal);
     ~SimPort() override;
@@ -62,7 +59,8 @@ public:
     void clearTrace();
 
 private:
-    SimPort(int fd, std::string path, const SimState& state, std::unique_ptr<MappedAccess> mapped, Clock clock);
+    SimPort(int fd, std::string path, const SimState& state, std::unique_ptr<MappedAccess> mapped,
+            const SimClock& clock);
     RegisterWord perform(const PortAccess& access);
     // Runs one step on the file, repairing it after each failure, a few times at most.
     template <typename Step>
@@ -79,7 +77,7 @@ private:
     std::unique_ptr<MappedAccess> mapped_;
     std::unique_ptr<FileWatch> watch_;
     LockedAccess locked_;
-    Clock clock_;
+    SimClock clock_;
     dev_t device_ = 0; // the file held, to tell whether the path still names it
     ino_t inode_ = 0;
     int64_t lookedAtNs_;

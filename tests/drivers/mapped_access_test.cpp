@@ -1,12 +1,14 @@
 // The mapped state file and its SIGBUS guard: a cut under the mapping is survived, a host that replaces the guard
 // gets the locked access instead, and the two kinds of users never undo each other's changes.
 #include "driverfixture.h"
+#include "fakeclock.h"
 #include "drivers/sim/busguard.h"
 #include "drivers/sim/lockedaccess.h"
 #include "drivers/sim/mappedaccess.h"
 #include "drivers/sim/simport.h"
 #include "platform/timers.h"
 #include "port/registers.h"
+#include "tests/support/casenames.h"
 
 #include <atomic>
 #include <thread>
@@ -19,11 +21,6 @@ using platform::kNsPerMs;
 const std::string kFallbackTold = "SIGBUS is not handled by the port's guard";
 const std::string kDamageTold = "was cut short or overwritten while in use";
 
-int64_t fakeNowNs = 0;
-int64_t fakeClock()
-{
-    return fakeNowNs;
-}
 
 TEST_F(DriverTest, AHostThatReplacedTheGuardGetsTheLockedAccessAndSurvivesACut)
 {
@@ -48,7 +45,7 @@ protected:
     std::unique_ptr<inpout::SimPort> open()
     {
         inpout::Refusal refusal;
-        auto port = inpout::SimPort::open(statePath(), refusal, fakeClock);
+        auto port = inpout::SimPort::open(statePath(), refusal, kFakeClock);
         EXPECT_TRUE(port) << refusal.reason;
         return port;
     }
@@ -148,5 +145,39 @@ TEST_F(DriverTest, AFallbackUserAndALockFreeUserChangingDifferentLanesAtOnceLose
     ::close(mappedFd);
     ::close(lockedFd);
 }
+
+struct ShortCase {
+    const char* title;
+    off_t cutAt;
+    int64_t nextAccessAfterMs; // a cut behind the registers waits for the port's next look at its file
+};
+
+void PrintTo(const ShortCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+class CutUnderTheMapping : public PortOnAFakeClock, public ::testing::WithParamInterface<ShortCase> {};
+
+TEST_P(CutUnderTheMapping, IsGivenItsFullSizeAgain)
+{
+    const auto port = open();
+    port->out(DataPort, 0x5A);
+    ASSERT_EQ(::truncate(statePath().c_str(), GetParam().cutAt), 0);
+
+    testing::internal::CaptureStderr();
+    fakeNowNs += GetParam().nextAccessAfterMs * kNsPerMs;
+    port->out(ControlPort, 0x0B);
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(readFile(statePath()).size(), sizeof(inpout::SimLayout));
+    EXPECT_EQ(lptsim({"show"}).out.substr(0, 26), "data    0x5A\ncontrol 0x0B\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, CutUnderTheMapping,
+                         ::testing::Values(ShortCase {"ToNothing", 0, 0}, ShortCase {"InsideTheRegisters", 70, 0},
+                                           ShortCase {"BehindTheRegisters", 100, 100},
+                                           ShortCase {"InsideTheTrace", 8192, 100}),
+                         PrintedName());
 
 } // namespace

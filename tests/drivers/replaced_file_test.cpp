@@ -1,6 +1,7 @@
 // A state file removed or replaced under its users: each notices at its first access once 100 ms have passed,
 // says so once, goes on with the file at the path and writes its state into it, so that all agree again.
 #include "driverfixture.h"
+#include "fakeclock.h"
 #include "drivers/sim/simport.h"
 #include "platform/timers.h"
 #include "port/registers.h"
@@ -15,18 +16,13 @@ using platform::kNsPerMs;
 
 const std::string kReplacedTold = "no longer names the state file in use";
 
-int64_t fakeNowNs = 0;
-int64_t fakeClock()
-{
-    return fakeNowNs;
-}
 
 class ReplacedUnderThePort : public DriverTest {
 protected:
     void SetUp() override
     {
         inpout::Refusal refusal;
-        port = inpout::SimPort::open(statePath(), refusal, fakeClock);
+        port = inpout::SimPort::open(statePath(), refusal, kFakeClock);
         ASSERT_TRUE(port) << refusal.reason;
         port->out(DataPort, 0x21);
     }

@@ -1,7 +1,7 @@
 // The simulated port's state file shared by several programs: nothing another program or a damaged file does
 // may crash, wedge or silently reset a user of the port.
 #include "driverfixture.h"
-#include "drivers/sim/ofdlock.h"
+#include "otheruser.h"
 #include "drivers/sim/simport.h"
 #include "port/registers.h"
 #include "tests/support/casenames.h"
@@ -15,22 +15,6 @@
 namespace {
 
 using inpout::LockKind;
-
-// The file as another program holds it open, with its own lock.
-class OtherUser {
-public:
-    OtherUser(const std::string& path, off_t byte, LockKind kind) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC))
-    {
-        EXPECT_GE(fd_, 0) << path;
-        EXPECT_TRUE(inpout::tryLockByte(fd_, byte, kind));
-    }
-    ~OtherUser() { ::close(fd_); }
-    OtherUser(const OtherUser&) = delete;
-    OtherUser& operator=(const OtherUser&) = delete;
-
-private:
-    int fd_;
-};
 
 std::string headerOf(uint32_t version, uint32_t size)
 {

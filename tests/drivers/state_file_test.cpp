@@ -176,8 +176,27 @@ TEST_P(StateOfAnotherLayout, StartsAfresh)
 // The first start after an update meets the file the former layout left.
 INSTANTIATE_TEST_SUITE_P(Drivers, StateOfAnotherLayout,
                          ::testing::Values(LayoutCase {"Former", 1, 65608},
-                                           LayoutCase {"Newer", inpout::kSimStateVersion + 1, 80}),
+                                           LayoutCase {"Newer", inpout::kSimStateVersion + 1, 80},
+                                           LayoutCase {"OnlyTheVersionOlder", inpout::kSimStateVersion - 1,
+                                                       sizeof(inpout::SimLayout)},
+                                           LayoutCase {"OnlyTheVersionNewer", inpout::kSimStateVersion + 1,
+                                                       sizeof(inpout::SimLayout)}),
                          PrintedName());
+
+TEST_F(DriverTest, AStateFileOfAnotherUserIsRefusedAndKept)
+{
+    writeFile(statePath(), "", 0600);
+    if (chown(statePath().c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "cannot give a file to another user here (" << std::strerror(errno) << "); needs root";
+
+    EXPECT_EQ(load(), LoadResult::CannotLoad);
+    const ChildResult shown = lptsim({"show"});
+
+    EXPECT_NE(loadErrors.find(statePath() + " belongs to another user"), std::string::npos) << loadErrors;
+    EXPECT_EQ(shown.exitCode, 1);
+    EXPECT_NE(shown.err.find(statePath() + " belongs to another user"), std::string::npos) << shown.err;
+    EXPECT_EQ(readFile(statePath()), "");
+}
 
 struct NotAFile {
     const char* title;
