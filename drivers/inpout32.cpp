@@ -15,6 +15,7 @@ namespace {
 
 std::unique_ptr<inpout::PortBackend> backend;
 int attachments = 0; // the loader may hand the same library to several owners
+std::string lastRefusal;  // what LibraryRefusal answers
 
 void report(const inpout::Refusal& refusal)
 {
@@ -58,8 +59,10 @@ int LibraryAttach(void)
     backend = chosenBackend(refusal);
     if (!backend) {
         report(refusal);
+        lastRefusal = refusal.reason + "\nfix: " + refusal.fix;
         return 0;
     }
+    lastRefusal.clear();
     attachments = 1;
     return 1;
 }
@@ -79,6 +82,11 @@ void Out32(short PortAddress, short Data)
 short Inp32(short PortAddress)
 {
     return backend ? backend->in(static_cast<uint16_t>(PortAddress)) : inpout::kFloatingBus;
+}
+
+const char* LibraryRefusal(void)
+{
+    return lastRefusal.c_str();
 }
 
 } // extern "C"

@@ -2,6 +2,8 @@
 // The port driver library's exported entries, plain C functions looked up by name.
 // Out32 writes the low byte of Data to an I/O address; Inp32 reads one (low byte used).
 // LibraryAttach runs once after loading (0 = the library cannot serve); LibraryDetach before unloading.
+// LibraryRefusal: why the last LibraryAttach answered 0 and what the user can do, as "REASON\nfix: FIX"; empty
+// after one that succeeded. The library stays loaded once loaded, so the text can be asked for after unloading.
 
 #if defined(INPOUT32_BUILD)
 #define INPOUT32_API __attribute__((visibility("default")))
@@ -17,6 +19,7 @@ INPOUT32_API void Out32(short PortAddress, short Data);
 INPOUT32_API short Inp32(short PortAddress);
 INPOUT32_API int LibraryAttach(void);
 INPOUT32_API void LibraryDetach(void);
+INPOUT32_API const char* LibraryRefusal(void);
 
 #ifdef __cplusplus
 }

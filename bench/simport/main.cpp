@@ -1,7 +1,11 @@
-// bench-simport: how long one access of the simulated port takes, as Out32 makes it, with the port's locking
-// (open-file-description locks around reads and writes of the state file) and with the locking it had before
-// (the file mapped, a robust process-shared mutex inside it). The two run interleaved in one process.
+// bench-simport: how long one access of the simulated port takes, as Out32 makes it: the mapped, lock-free port
+// against the locked design it replaced (an open-file-description lock around a read and two writes of the state
+// file), kept here as a chain, and one trivial system call as the floor. Hot (back to back) and the first access
+// after a pause of 50-150 ms, as a script's or the generator's accesses come; the chains interleaved in one
+// process, each figure as min / median / max over the runs.
+#include "bench/runranges.h"
 #include "bench/timers/percentiles.h"
+#include "drivers/sim/ofdlock.h"
 #include "drivers/sim/simport.h"
 #include "port/registers.h"
 
@@ -9,107 +13,123 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <memory>
-#include <pthread.h>
-#include <sys/mman.h>
+#include <functional>
+#include <random>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
-// The former state file: just what an access touched.
-class MappedMutexPort {
+// The locked design's access: lock, read header and registers, write the trace record and the registers, unlock.
+class LockedDesign {
 public:
-    explicit MappedMutexPort(const std::string& path)
+    explicit LockedDesign(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
     {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0 || ftruncate(fd, sizeof(Shared)) != 0)
+        if (fd_ < 0 || ftruncate(fd_, kSize) != 0)
             std::exit(1);
-        void* mapped = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        close(fd);
-        if (mapped == MAP_FAILED)
-            std::exit(1);
-        shared_ = static_cast<Shared*>(mapped);
-        pthread_mutexattr_t attributes;
-        pthread_mutexattr_init(&attributes);
-        pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
-        pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
-        pthread_mutex_init(&shared_->mutex, &attributes);
-        pthread_mutexattr_destroy(&attributes);
     }
-    ~MappedMutexPort() { munmap(shared_, sizeof(Shared)); }
+    ~LockedDesign() { close(fd_); }
 
-    void out(uint16_t address, uint8_t value)
+    void out(uint8_t value)
     {
-        if (pthread_mutex_lock(&shared_->mutex) == EOWNERDEAD)
-            pthread_mutex_consistent(&shared_->mutex);
-        if (address == DataPort)
-            shared_->data = value;
-        Shared::Record& slot = shared_->trace[shared_->traceCount % inpout::SimPort::kTraceCapacity];
-        slot = {static_cast<uint64_t>(bench::monotonicNowNs()), address, value, 1};
-        ++shared_->traceCount;
-        pthread_mutex_unlock(&shared_->mutex);
+        inpout::lockByteWithin(fd_, inpout::kAccessLockByte, inpout::LockKind::Exclusive, 1000);
+        uint8_t head[80];
+        (void)!pread(fd_, head, sizeof head, 0);
+        head[64] = value;
+        uint64_t& count = *reinterpret_cast<uint64_t*>(head + 72);
+        const uint64_t record[2] = {static_cast<uint64_t>(bench::monotonicNowNs()), value};
+        (void)!pwrite(fd_, record, sizeof record, 80 + (count++ % 4096) * sizeof record);
+        (void)!pwrite(fd_, head + 64, 16, 64);
+        inpout::unlockByte(fd_, inpout::kAccessLockByte);
     }
 
 private:
-    struct Shared {
-        inpout::SimStateHeader header;
-        pthread_mutex_t mutex;
-        uint8_t data;
-        uint64_t traceCount;
-        struct Record {
-            uint64_t monotonicNs;
-            uint16_t address;
-            uint8_t value;
-            uint8_t write;
-        } trace[inpout::SimPort::kTraceCapacity];
-    };
-    Shared* shared_;
+    static constexpr off_t kSize = 80 + 4096 * 16;
+    int fd_;
+};
+
+struct Chain {
+    const char* name;
+    std::function<void(uint8_t)> access;
+    std::vector<double> hotP50, hotP99, pausedP50, pausedMax; // one figure a run, in us
 };
 
 template <typename Access>
-int64_t timed(Access access)
+int64_t timed(Access&& access)
 {
     const int64_t start = bench::monotonicNowNs();
     access();
     return bench::monotonicNowNs() - start;
 }
 
-void print(const char* chain, const std::vector<int64_t>& ns)
+void run(std::vector<Chain>& chains, long accesses, long pauses, std::mt19937& random)
 {
-    const bench::Samples samples(ns);
-    std::printf("| %s | %.2f us | %.2f us | %.2f us | %.1f us |\n", chain, bench::us(samples.percentile(50)),
-                bench::us(samples.percentile(99)), bench::us(samples.percentile(99.9)), bench::us(samples.max()));
+    std::vector<std::vector<int64_t>> hot(chains.size()), paused(chains.size());
+    for (long i = 0; i < accesses; ++i)
+        for (size_t c = 0; c < chains.size(); ++c)
+            hot[c].push_back(timed([&] { chains[c].access(static_cast<uint8_t>(i)); }));
+    std::uniform_int_distribution<int> pauseMs(50, 150);
+    for (long i = 0; i < pauses; ++i)
+        for (size_t k = 0; k < chains.size(); ++k) {
+            const size_t c = (k + static_cast<size_t>(i)) % chains.size(); // each chain first in turn
+            usleep(static_cast<useconds_t>(pauseMs(random) * 1000));
+            paused[c].push_back(timed([&] { chains[c].access(static_cast<uint8_t>(i)); }));
+        }
+    for (size_t c = 0; c < chains.size(); ++c) {
+        const bench::Samples h(hot[c]), p(paused[c]);
+        chains[c].hotP50.push_back(bench::us(h.percentile(50)));
+        chains[c].hotP99.push_back(bench::us(h.percentile(99)));
+        chains[c].pausedP50.push_back(bench::us(p.percentile(50)));
+        chains[c].pausedMax.push_back(bench::us(p.max()));
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const long accesses = bench::optionValue(argc, argv, "--accesses", 200000);
-    std::string folder = (std::filesystem::temp_directory_path() / "bench-simport-XXXXXX").string();
+    const long runs = std::max(5L, bench::optionValue(argc, argv, "--runs", 5));
+    const long accesses = bench::optionValue(argc, argv, "--accesses", 100000);
+    const long pauses = bench::optionValue(argc, argv, "--pauses", 20);
+    const char* where = std::getenv("BENCH_SIMPORT_DIR"); // a tmpfs or an ext4 folder; /tmp by default
+    std::string folder = ((where && *where) ? std::filesystem::path(where) : std::filesystem::temp_directory_path()) /
+                         "bench-simport-XXXXXX";
     if (!mkdtemp(folder.data()))
         return 1;
     int code = 0;
     {
-        MappedMutexPort former(folder + "/former");
+        LockedDesign locked(folder + "/locked");
         inpout::Refusal refusal;
-        const auto now = inpout::SimPort::open(folder + "/sim-port", refusal);
-        if (!now) {
+        const auto port = inpout::SimPort::open(folder + "/sim-port", refusal);
+        if (!port) {
             std::fprintf(stderr, "bench-simport: %s\n", refusal.reason.c_str());
             code = 1;
         } else {
-            std::vector<int64_t> formerNs, outNs, inNs;
-            for (long i = 0; i < accesses; ++i) {
-                const auto value = static_cast<uint8_t>(i);
-                formerNs.push_back(timed([&] { former.out(DataPort, value); }));
-                outNs.push_back(timed([&] { now->out(DataPort, value); }));
-                inNs.push_back(timed([&] { now->in(StatusPort); }));
+            std::vector<Chain> chains {
+                {"mapped, lock-free (now), Out32", [&](uint8_t v) { port->out(DataPort, v); }, {}, {}, {}, {}},
+                {"file lock, pread/pwrite (before), Out32", [&](uint8_t v) { locked.out(v); }, {}, {}, {}, {}},
+                {"one trivial system call (getppid)", [](uint8_t) { (void)syscall(SYS_getppid); }, {}, {}, {}, {}},
+            };
+            std::mt19937 random(12345);
+            std::printf("state files in %s; %ld runs of %ld hot accesses and %ld after a 50-150 ms pause, per chain\n",
+                        folder.c_str(), runs, accesses, pauses);
+            bench::printLoad("before");
+            for (long r = 0; r < runs; ++r)
+                run(chains, accesses, pauses, random);
+            bench::printLoad("after");
+            std::printf("\nmin / median / max over the runs\n\n| chain | hot p50 | hot p99 | after a pause p50 | after a pause max |\n"
+                        "|---|---|---|---|---|\n");
+            for (const Chain& chain : chains) {
+                std::printf("| %s | ", chain.name);
+                bench::printRange("%.2f %s", bench::rangeOf(chain.hotP50), "us");
+                std::printf(" | ");
+                bench::printRange("%.2f %s", bench::rangeOf(chain.hotP99), "us");
+                std::printf(" | ");
+                bench::printRange("%.1f %s", bench::rangeOf(chain.pausedP50), "us");
+                std::printf(" | ");
+                bench::printRange("%.0f %s", bench::rangeOf(chain.pausedMax), "us");
+                std::printf(" |\n");
             }
-            std::printf("%ld accesses each, interleaved\n\n| access | p50 | p99 | p99.9 | max |\n|---|---|---|---|---|\n",
-                        accesses);
-            print("before: mapped file, robust shared mutex, Out32", formerNs);
-            print("now: file locks, pread/pwrite, Out32", outNs);
-            print("now: file locks, pread/pwrite, Inp32", inNs);
         }
     }
     std::filesystem::remove_all(folder);

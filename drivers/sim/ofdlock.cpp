@@ -1,11 +1,9 @@
 #include "drivers/sim/ofdlock.h"
 
-#include "platform/clockwait.h"
 #include "platform/timers.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 #include <fcntl.h>
 
 namespace inpout {
@@ -33,17 +31,16 @@ bool tryLockByte(int fd, off_t byte, LockKind kind)
     return setLock(fd, byte, kind == LockKind::Exclusive ? F_WRLCK : F_RDLCK);
 }
 
-bool lockByteWithin(int fd, off_t byte, LockKind kind, int waitMs)
+bool lockByteWithin(int fd, off_t byte, LockKind kind, int waitMs, const SimClock& clock)
 {
-    const int64_t deadline = platform::monotonicNowNs() + int64_t(waitMs) * platform::kNsPerMs;
+    const int64_t deadline = clock.now() + int64_t(waitMs) * platform::kNsPerMs;
     // Short naps first: another user's access takes microseconds.
-    long napUs = 10;
+    int64_t napNs = 10'000;
     while (!tryLockByte(fd, byte, kind)) {
-        if ((errno != EAGAIN && errno != EACCES) || platform::monotonicNowNs() >= deadline)
+        if ((errno != EAGAIN && errno != EACCES) || clock.now() >= deadline)
             return false;
-        const timespec nap {0, napUs * 1000};
-        nanosleep(&nap, nullptr);
-        napUs = std::min(napUs * 2, 1000L);
+        clock.nap(napNs);
+        napNs = std::min<int64_t>(napNs * 2, platform::kNsPerMs);
     }
     return true;
 }

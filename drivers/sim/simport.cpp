@@ -1,13 +1,8 @@
 #include "drivers/sim/simport.h"
 
-#include "drivers/settings.h"
-#include "drivers/sim/ofdlock.h"
-#include "platform/clockwait.h"
+#include "drivers/sim/busguard.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,52 +10,20 @@ namespace inpout {
 
 namespace {
 
-uint8_t pinsSeen(uint8_t data, uint8_t pins, bool loopback)
-{
-    // The loopback plug wires D0..D4 to ERROR, SLCT, PE, ACK, BUSY: the same order as the pin bits.
-    return loopback ? static_cast<uint8_t>(data & kAllLines) : static_cast<uint8_t>(pins & kAllLines);
-}
+// A file cut short again and again under the port: after these many repairs an access goes on from the last state.
+constexpr int kRepairsPerAccess = 8;
 
 } // namespace
 
-// Holds the access lock for one access, where it can be had within the wait.
-class SimPort::Access {
-public:
-    explicit Access(SimPort& port) : port_(port)
-    {
-        locked_ = lockByteWithin(port.fd_, kAccessLockByte, LockKind::Exclusive, port.blocked_ ? 0 : kAccessLockWaitMs);
-        port.blocked_ = !locked_;
-        if (!locked_)
-            port.tell(port.toldBlocked_, "another program has held " + port.path_ + " for more than " +
-                                              std::to_string(kAccessLockWaitMs) +
-                                              " ms; the port goes on without waiting for it");
-    }
-    ~Access()
-    {
-        if (locked_)
-            unlockByte(port_.fd_, kAccessLockByte);
-    }
-    Access(const Access&) = delete;
-    Access& operator=(const Access&) = delete;
-
-private:
-    SimPort& port_;
-    bool locked_;
-};
-
-std::unique_ptr<SimPort> SimPort::open(const std::string& path, Refusal& refusal)
+std::unique_ptr<SimPort> SimPort::open(const std::string& path, Refusal& refusal, const SimClock& clock)
 {
     const int fd = joinStateFile(path, refusal);
     if (fd < 0)
         return nullptr;
-    Registers registers {};
-    if (!readAllAt(fd, &registers, sizeof registers, kRegistersOffset)) {
-        refusal = {"cannot read " + path + ": " + std::strerror(errno),
-                   "remove " + path + ", or set " + kSimFileVariable + " to another path"};
-        close(fd);
-        return nullptr;
-    }
-    return std::unique_ptr<SimPort>(new SimPort(fd, path, registers));
+    SimHead head {};
+    readHead(fd, head); // joining made sure the head is whole
+    return std::unique_ptr<SimPort>(
+        new SimPort(fd, path, {head.registers, head.traceCount}, MappedAccess::map(fd), clock));
 }
 
 bool SimPort::reset(const std::string& path, Refusal& refusal)
@@ -68,137 +31,170 @@ bool SimPort::reset(const std::string& path, Refusal& refusal)
     return resetStateFile(path, refusal);
 }
 
-SimPort::SimPort(int fd, std::string path, const Registers& registers)
-    : fd_(fd), path_(std::move(path)), last_(registers)
+SimPort::SimPort(int fd, std::string path, const SimState& state, std::unique_ptr<MappedAccess> mapped,
+                 const SimClock& clock)
+    : fd_(fd), path_(std::move(path)), last_(state), mapped_(std::move(mapped)),
+      watch_(std::make_unique<FileWatch>(fd)), locked_(fd, path_, clock), clock_(clock), lookedAtNs_(clock.now()),
+      guardLookedAtNs_(lookedAtNs_)
 {
-    static_assert(sizeof(Registers) == sizeof(SimLayout::registers) && sizeof(TraceRecord) == 16, "the file's layout");
+    struct stat st {};
+    if (fstat(fd_, &st) == 0) {
+        device_ = st.st_dev;
+        inode_ = st.st_ino;
+    }
+    lockFree_ = useMapping();
 }
 
 SimPort::~SimPort()
 {
+    watch_.reset();
+    mapped_.reset();
     close(fd_);
 }
 
-void SimPort::tell(bool& told, const std::string& what)
+bool SimPort::useMapping()
 {
-    if (!told)
-        std::fprintf(stderr, "simulated port: %s\n", what.c_str());
-    told = true;
-}
-
-SimPort::Registers SimPort::load()
-{
-    struct {
-        SimStateHeader header;
-        uint8_t formerLock[52];
-        Registers registers;
-    } head {};
-    static_assert(sizeof head == kRegistersOffset + sizeof(Registers), "header and registers in one read");
-    if (readAllAt(fd_, &head, sizeof head, 0) && std::memcmp(&head.header, &kCurrentHeader, sizeof kCurrentHeader) == 0) {
-        last_ = head.registers;
-        return last_;
+    if (!mapped_) {
+        tellOnce(toldFallback_, "cannot map " + path_ + "; the port goes on with a lock for each access");
+        return false;
     }
-    // Cut short or overwritten by something that is not the port: put our last state back for every user.
-    tell(toldDamage_, path_ + " was cut short or overwritten while in use; the port goes on from its last state "
-                              "and writes it back");
+    const bool guarded = busGuardInPlace();
+    if (!guarded)
+        tellOnce(toldFallback_, "SIGBUS is not handled by the port's guard (the program installed its own handler); "
+                                "the port goes on with a lock for each access to " + path_);
+    return guarded;
+}
+
+void SimPort::lookAgain(int64_t nowNs)
+{
+    lookedAtNs_ = nowNs;
+    if (nowNs - guardLookedAtNs_ >= kGuardCheckEveryNs) {
+        guardLookedAtNs_ = nowNs;
+        lockFree_ = useMapping();
+    }
+    if (!watch_->somethingHappened())
+        return;
     struct stat st {};
-    if (fstat(fd_, &st) == 0 && static_cast<size_t>(st.st_size) != sizeof(SimLayout))
-        (void)!ftruncate(fd_, sizeof(SimLayout));
-    head = {kCurrentHeader, {}, last_};
-    writeAllAt(fd_, &head, sizeof head, 0);
-    return last_;
+    if (lstat(path_.c_str(), &st) != 0 || st.st_dev != device_ || st.st_ino != inode_)
+        reopen();
+    else if (static_cast<size_t>(st.st_size) < sizeof(SimLayout))
+        repair();
 }
 
-void SimPort::store(const Registers& registers)
+void SimPort::reopen()
 {
-    last_ = registers;
-    writeAllAt(fd_, &registers, sizeof registers, kRegistersOffset);
+    Refusal refusal;
+    const int fd = joinStateFile(path_, refusal);
+    if (fd < 0) {
+        tellOnce(toldCannotReopen_, path_ + " no longer names the state file in use, and the port cannot use what is "
+                                            "there now: " + refusal.reason + "; it goes on with the file it has");
+        return;
+    }
+    std::fprintf(stderr, "simulated port: %s no longer names the state file in use (removed or replaced); the port "
+                         "goes on with the file there now and writes its state into it\n", path_.c_str());
+    struct stat st {};
+    fstat(fd, &st);
+    SimHead head {};
+    readHead(fd, head);
+    mapped_ = MappedAccess::map(fd);
+    watch_ = std::make_unique<FileWatch>(fd);
+    locked_.reopened(fd);
+    close(fd_);
+    fd_ = fd;
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+    lockFree_ = useMapping();
+    // A new file gets all of the last state; one the bench has set up meanwhile keeps its pins and loopback,
+    // and gets the registers the program writes.
+    const bool fresh = head.registers == kFreshRegisters && head.traceCount == 0;
+    const Lanes lanes = fresh ? Lanes(0xFF) : Lanes(1u << kDataLane | 1u << kControlLane);
+    const RegisterWord registers = last_.registers;
+    last_.traceCount = head.traceCount;
+    withRepairs([&] {
+        const PortAccess access {.lanes = lanes, .values = registers};
+        return lockFree_ ? mapped_->perform(access, clock_.now(), last_) : locked_.perform(access, clock_.now(), last_);
+    });
 }
 
-void SimPort::record(Registers& registers, bool write, uint16_t address, uint8_t value)
+void SimPort::repair()
 {
-    const TraceRecord entry {static_cast<uint64_t>(platform::monotonicNowNs()), address, value,
-                             static_cast<uint8_t>(write), 0};
-    writeAllAt(fd_, &entry, sizeof entry, kTraceOffset + (registers.traceCount % kTraceCapacity) * sizeof(TraceRecord));
-    ++registers.traceCount;
+    std::string why;
+    const Repaired repaired = repairStateFile(fd_, last_, &why);
+    if (repaired == Repaired::Head)
+        tellOnce(toldDamage_, path_ + " was cut short or overwritten while in use; the port goes on from its last "
+                                      "state and writes it back");
+    else if (repaired == Repaired::Failed)
+        tellOnce(toldCannotRepair_, path_ + " was cut short or overwritten while in use and cannot be written back (" +
+                                        why + "); the port goes on from its last state");
+}
+
+template <typename Step>
+bool SimPort::withRepairs(Step step)
+{
+    for (int attempt = 0; attempt < kRepairsPerAccess; ++attempt) {
+        if (step() == Outcome::Done)
+            return true;
+        repair();
+    }
+    return false;
+}
+
+RegisterWord SimPort::perform(const PortAccess& access)
+{
+    const int64_t now = clock_.now();
+    if (now - lookedAtNs_ >= kCheckEveryNs)
+        lookAgain(now);
+    const bool done = withRepairs([&] {
+        return lockFree_ ? mapped_->perform(access, now, last_) : locked_.perform(access, now, last_);
+    });
+    if (!done)
+        last_.registers = withLanes(last_.registers, access.lanes, access.values); // written back at a later access
+    return last_.registers;
 }
 
 void SimPort::out(uint16_t address, uint8_t value)
 {
-    Access access(*this);
-    Registers registers = load();
-    if (address == DataPort)
-        registers.data = value;
-    else if (address == ControlPort)
-        registers.control = value;
-    record(registers, true, address, value);
-    store(registers);
+    PortAccess access {.traced = true, .write = true, .address = address, .value = value};
+    const int lane = address == DataPort ? kDataLane : address == ControlPort ? kControlLane : -1;
+    if (lane >= 0) {
+        access.lanes = static_cast<Lanes>(1u << lane);
+        access.values = laneValue(lane, value);
+    }
+    perform(access);
 }
 
 uint8_t SimPort::in(uint16_t address)
 {
-    Access access(*this);
-    Registers registers = load();
-    uint8_t value = kFloatingBus;
-    if (address == DataPort)
-        value = registers.data;
-    else if (address == StatusPort)
-        value = statusRegister(pinsSeen(registers.data, registers.pins, registers.loopback != 0));
-    else if (address == ControlPort)
-        value = registers.control;
-    record(registers, false, address, value);
-    store(registers);
-    return value;
+    return readRegister(perform({.traced = true, .address = address}), address);
 }
 
 SimSnapshot SimPort::snapshot()
 {
-    Access access(*this);
-    const Registers registers = load();
-    return {registers.data, registers.control, pinsSeen(registers.data, registers.pins, registers.loopback != 0),
-            registers.loopback != 0};
+    const RegisterWord registers = perform({});
+    return {laneOf(registers, kDataLane), laneOf(registers, kControlLane), pinsSeen(registers),
+            laneOf(registers, kLoopbackLane) != 0};
 }
 
 void SimPort::setPins(uint8_t mask, uint8_t levels)
 {
-    Access access(*this);
-    Registers registers = load();
-    registers.pins = static_cast<uint8_t>(((registers.pins & ~mask) | (levels & mask)) & kAllLines);
-    store(registers);
+    perform({.lanes = pinLanes(mask), .values = pinValues(levels)});
 }
 
 void SimPort::setLoopback(bool on)
 {
-    Access access(*this);
-    Registers registers = load();
-    registers.loopback = on ? 1 : 0;
-    store(registers);
+    perform({.lanes = Lanes(1u << kLoopbackLane), .values = laneValue(kLoopbackLane, on ? 1 : 0)});
 }
 
-std::vector<TraceEntry> SimPort::trace(uint64_t& dropped)
+TraceView SimPort::trace()
 {
-    Access access(*this);
-    const Registers registers = load();
-    std::vector<TraceRecord> ring(kTraceCapacity); // what the file lacks reads as empty records
-    (void)!pread(fd_, ring.data(), ring.size() * sizeof(TraceRecord), kTraceOffset);
-    const uint64_t count = registers.traceCount;
-    const uint64_t first = count - std::min<uint64_t>(count, kTraceCapacity);
-    std::vector<TraceEntry> entries;
-    entries.reserve(static_cast<size_t>(count - first));
-    for (uint64_t i = first; i < count; ++i) {
-        const TraceRecord& r = ring[i % kTraceCapacity];
-        entries.push_back({r.monotonicNs, r.write != 0, r.address, r.value});
-    }
-    dropped = first;
-    return entries;
+    TraceView view;
+    withRepairs([&] { return lockFree_ ? mapped_->readTrace(view) : locked_.readTrace(view); });
+    return view;
 }
 
 void SimPort::clearTrace()
 {
-    Access access(*this);
-    Registers registers = load();
-    registers.traceCount = 0;
-    store(registers);
+    withRepairs([&] { return lockFree_ ? mapped_->clearTrace() : locked_.clearTrace(); });
 }
 
 } // namespace inpout

@@ -1,25 +1,24 @@
 #pragma once
-// The simulated port: LPT1's registers in a state file private to the user, read and written in place under a
-// lock at each access, so that the virtual bench (another process) sets the status pins, wires a loopback plug
-// and reads a trace of every access.
+// The simulated port: LPT1's registers in a state file private to the user, shared with the virtual bench
+// (another process), which sets the status pins, wires a loopback plug and reads a trace of every access.
+// The file is mapped and reached without locks; where the SIGBUS guard is not in place, each access takes a lock
+// and reads and writes the file instead.
 #include "drivers/backend.h"
 #include "drivers/refusal.h"
+#include "drivers/sim/filewatch.h"
+#include "drivers/sim/lockedaccess.h"
+#include "drivers/sim/mappedaccess.h"
 #include "drivers/sim/pins.h"
+#include "drivers/sim/portaccess.h"
+#include "drivers/sim/simclock.h"
 #include "drivers/sim/statefile.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+#include <sys/types.h>
 
 namespace inpout {
-
-struct TraceEntry {
-    uint64_t monotonicNs;
-    bool write;
-    uint16_t address;
-    uint8_t value;
-};
 
 struct SimSnapshot {
     uint8_t data;
@@ -31,9 +30,15 @@ struct SimSnapshot {
 class SimPort final : public PortBackend {
 public:
     static constexpr size_t kTraceCapacity = inpout::kTraceCapacity;
+    // At the first access once this much has passed since the last look: does the path still name the file the
+    // port holds, and has that its full size. The path is looked up only when the file's watch saw something.
+    static constexpr int64_t kCheckEveryNs = 100'000'000;
+    // Likewise for whether the SIGBUS guard is still in place (a host may replace it): before a run, and once a
+    // second while one goes on.
+    static constexpr int64_t kGuardCheckEveryNs = 1'000'000'000;
 
     // Opens the state file as joinStateFile does: data 0, control 0, all pins high, loopback off when new.
-    static std::unique_ptr<SimPort> open(const std::string& path, Refusal& refusal);
+    static std::unique_ptr<SimPort> open(const std::string& path, Refusal& refusal, const SimClock& clock = {});
     // Starts the state file afresh, whatever layout it has; refused while anybody uses it.
     static bool reset(const std::string& path, Refusal& refusal);
     ~SimPort() override;
@@ -42,41 +47,46 @@ public:
 
     // Both are traced. 0x378 and 0x37A read back the last byte written; 0x379 reads the pins.
     // Neither can fail: a file cut short or overwritten under the port is written back from the port's last
-    // state, and an access another user blocks for too long goes on without the lock; each is told once on
-    // standard error.
+    // state, and a locked access another user blocks for too long goes on without the lock; each is told once
+    // on standard error.
     void out(uint16_t address, uint8_t value) override;
     uint8_t in(uint16_t address) override;
 
     SimSnapshot snapshot();
     void setPins(uint8_t mask, uint8_t levels);
     void setLoopback(bool on);
-    // The accesses kept, oldest first; dropped counts older ones the ring no longer holds.
-    std::vector<TraceEntry> trace(uint64_t& dropped);
+    TraceView trace();
     void clearTrace();
 
 private:
-    struct Registers {
-        uint8_t data;
-        uint8_t control;
-        uint8_t pins;
-        uint8_t loopback;
-        uint32_t reserved;
-        uint64_t traceCount; // accesses recorded since the last clear; the ring keeps the newest
-    };
-    class Access;
-    SimPort(int fd, std::string path, const Registers& registers);
-    // Under the access lock.
-    Registers load();
-    void store(const Registers& registers);
-    void record(Registers& registers, bool write, uint16_t address, uint8_t value);
-    void tell(bool& told, const std::string& what);
+    SimPort(int fd, std::string path, const SimState& state, std::unique_ptr<MappedAccess> mapped,
+            const SimClock& clock);
+    RegisterWord perform(const PortAccess& access);
+    // Runs one step on the file, repairing it after each failure, a few times at most.
+    template <typename Step>
+    bool withRepairs(Step step);
+    void repair();
+    void lookAgain(int64_t nowNs);
+    bool useMapping();
+    // The path names another file now, or none: go on with the one there, or a new one.
+    void reopen();
 
     int fd_; // kept open: it holds the shared lock of a user
     std::string path_;
-    Registers last_; // what the file held at the last access, to go on from when it is damaged
+    SimState last_; // what the file held at the last access, to go on from when it is damaged
+    std::unique_ptr<MappedAccess> mapped_;
+    std::unique_ptr<FileWatch> watch_;
+    LockedAccess locked_;
+    SimClock clock_;
+    dev_t device_ = 0; // the file held, to tell whether the path still names it
+    ino_t inode_ = 0;
+    int64_t lookedAtNs_;
+    int64_t guardLookedAtNs_;
+    bool lockFree_ = false;
     bool toldDamage_ = false;
-    bool toldBlocked_ = false;
-    bool blocked_ = false; // the last access could not get the lock: the next one does not wait for it
+    bool toldFallback_ = false;
+    bool toldCannotReopen_ = false;
+    bool toldCannotRepair_ = false;
 };
 
 } // namespace inpout

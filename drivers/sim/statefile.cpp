@@ -17,20 +17,27 @@ namespace inpout {
 
 namespace {
 
+std::string anotherPathFix()
+{
+    return std::string("set ") + kSimFileVariable + " to another path";
+}
+
 std::string otherPathFix(const std::string& path, const std::string& firstStep)
 {
-    return firstStep + " " + path + ", or set " + kSimFileVariable + " to another path";
+    return firstStep + " " + path + ", or " + anotherPathFix();
 }
 
 bool isOurs(int fd, const std::string& path, Refusal& refusal)
 {
     struct stat st {};
     if (fstat(fd, &st) != 0) {
-        refusal = {"cannot inspect " + path + ": " + std::strerror(errno), otherPathFix(path, "remove")};
+        const int error = errno;
+        refusal = {"cannot inspect " + path + ": " + std::strerror(error), "check the path, or " + anotherPathFix()};
         return false;
     }
+    // A device, a pipe or a socket may be somebody's: never suggest removing it.
     if (!S_ISREG(st.st_mode)) {
-        refusal = {path + " is not a regular file", otherPathFix(path, "remove")};
+        refusal = {path + " is not a regular file", anotherPathFix()};
         return false;
     }
     if (st.st_uid != geteuid()) {
@@ -69,23 +76,51 @@ FileState inspect(int fd)
 Refusal notAStateFile(const std::string& path)
 {
     return {path + " is not a state file of the simulated port",
-            std::string("set ") + kSimFileVariable + " to another path, or remove " + path + " if nothing in it is needed"};
+            anotherPathFix() + ", or remove " + path + " if nothing in it is needed"};
 }
 
-Refusal cannotWrite(const std::string& path)
+Refusal cannotWrite(const std::string& path, const std::string& why)
 {
-    return {"cannot write " + path + ": " + std::strerror(errno),
-            std::string("free some space, or set ") + kSimFileVariable + " to another path"};
+    return {"cannot write " + path + ": " + why, "free some space, or " + anotherPathFix()};
 }
 
-// Only for a file nobody else has open.
-bool layOutAfresh(int fd)
+// Why a transfer of size bytes stopped at done: the error of the call itself, or how far it got.
+std::string shortfall(const char* transfer, ssize_t done, size_t size)
+{
+    if (done < 0)
+        return std::strerror(errno);
+    return std::string("short ") + transfer + " (" + std::to_string(done) + " of " + std::to_string(size) + " bytes)";
+}
+
+bool truncateTo(int fd, off_t size, std::string* why)
+{
+    if (ftruncate(fd, size) == 0)
+        return true;
+    if (why)
+        *why = std::strerror(errno);
+    return false;
+}
+
+SimHead headWith(const SimState& state)
+{
+    SimHead head {};
+    head.header = kCurrentHeader;
+    head.registers = state.registers;
+    head.registersMark = kRegistersMark;
+    head.traceCount = state.traceCount;
+    head.traceStart = state.traceCount;
+    return head;
+}
+
+// Only for a file nobody else has open. Every byte is written, so that no page of the mapping is left for the
+// file system to find room for later (a full one would answer a write to the mapping with SIGBUS).
+bool layOutAfresh(int fd, std::string* why)
 {
     static_assert(std::is_standard_layout_v<SimLayout> && std::is_trivially_copyable_v<SimLayout>, "lives in a file");
+    static_assert(sizeof(SimHead) == kTraceOffset && kTraceOffset % 64 == 0 && sizeof(TraceSlot) == 24, "the layout");
     auto fresh = std::make_unique<SimLayout>();
-    fresh->header = kCurrentHeader;
-    fresh->registers[2] = kAllLines; // the pins: an unconnected port reads every line high
-    return ftruncate(fd, sizeof(SimLayout)) == 0 && writeAllAt(fd, fresh.get(), sizeof(SimLayout), 0);
+    fresh->head = headWith({kFreshRegisters, 0});
+    return truncateTo(fd, sizeof(SimLayout), why) && writeAllAt(fd, fresh.get(), sizeof(SimLayout), 0, why);
 }
 
 int openStateFile(const std::string& path, Refusal& refusal)
@@ -93,12 +128,13 @@ int openStateFile(const std::string& path, Refusal& refusal)
     // O_NOFOLLOW: a planted link must not make us write into someone else's file.
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
-        if (errno == ELOOP)
+        const int error = errno;
+        if (error == ELOOP)
             refusal = {path + " is a symbolic link; the simulated port's state must be a plain file",
                        otherPathFix(path, "remove the link")};
         else
-            refusal = {"cannot open " + path + ": " + std::strerror(errno),
-                       std::string("check the path, or set ") + kSimFileVariable + " to another path"};
+            refusal = {"cannot open " + path + ": " + std::strerror(error),
+                       "check the path, or " + anotherPathFix()};
         return -1;
     }
     if (!isOurs(fd, path, refusal)) {
@@ -106,6 +142,20 @@ int openStateFile(const std::string& path, Refusal& refusal)
         return -1;
     }
     return fd;
+}
+
+// What a file of our layout holds, zeros for what a cut took away.
+SimState stateLeftIn(int fd)
+{
+    SimHead head {};
+    (void)!pread(fd, &head, sizeof head, 0);
+    return {head.registers, head.traceCount};
+}
+
+bool headLeftIn(int fd)
+{
+    SimHead head {};
+    return readHead(fd, head) && headIntact(head);
 }
 
 // Becomes one of the file's users, laying it out afresh first when it is nobody else's and not of our layout.
@@ -117,9 +167,12 @@ bool joinUsers(int fd, const std::string& path, Refusal& refusal)
             refusal = notAStateFile(path);
             return false;
         }
-        const bool ready = state == FileState::Current ? ftruncate(fd, sizeof(SimLayout)) == 0 : layOutAfresh(fd);
+        // A cut short file of our layout goes on from what is left of it.
+        std::string why;
+        const bool ready = state == FileState::Current ? repairStateFile(fd, stateLeftIn(fd), &why) != Repaired::Failed
+                                                       : layOutAfresh(fd, &why);
         if (!ready) {
-            refusal = cannotWrite(path);
+            refusal = cannotWrite(path, why);
             return false;
         }
         return tryLockByte(fd, kUsersLockByte, LockKind::Shared); // turning our own lock shared cannot fail
@@ -131,7 +184,12 @@ bool joinUsers(int fd, const std::string& path, Refusal& refusal)
         return false;
     }
     switch (inspect(fd)) {
-    case FileState::Current: return true;
+    case FileState::Current:
+        if (headLeftIn(fd))
+            return true;
+        refusal = {path + " was cut short while a program uses it", "try again: that program writes its state back "
+                                                                    "at its next port access"};
+        return false;
     case FileState::NotOurs: refusal = notAStateFile(path); return false;
     case FileState::Empty:
         refusal = {path + " was emptied while a program uses it", "try again: that program writes its state back "
@@ -147,14 +205,50 @@ bool joinUsers(int fd, const std::string& path, Refusal& refusal)
 
 } // namespace
 
+bool readHead(int fd, SimHead& head)
+{
+    return pread(fd, &head, sizeof head, 0) >= static_cast<ssize_t>(offsetof(SimHead, traceCount));
+}
+
+bool headIntact(const SimHead& head)
+{
+    return std::memcmp(&head.header, &kCurrentHeader, sizeof kCurrentHeader) == 0 && head.registersMark == kRegistersMark;
+}
+
+Repaired repairStateFile(int fd, const SimState& last, std::string* why)
+{
+    Repaired done = Repaired::Nothing;
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        if (why)
+            *why = std::strerror(errno);
+        return Repaired::Failed;
+    }
+    if (static_cast<size_t>(st.st_size) < sizeof(SimLayout)) {
+        if (!truncateTo(fd, sizeof(SimLayout), why))
+            return Repaired::Failed;
+        done = Repaired::Size;
+    }
+    SimHead head {};
+    if (readHead(fd, head) && headIntact(head))
+        return done;
+    head = headWith(last);
+    return writeAllAt(fd, &head, sizeof head, 0, why) ? Repaired::Head : Repaired::Failed;
+}
+
 bool readAllAt(int fd, void* buffer, size_t size, off_t offset)
 {
     return pread(fd, buffer, size, offset) == static_cast<ssize_t>(size);
 }
 
-bool writeAllAt(int fd, const void* buffer, size_t size, off_t offset)
+bool writeAllAt(int fd, const void* buffer, size_t size, off_t offset, std::string* why)
 {
-    return pwrite(fd, buffer, size, offset) == static_cast<ssize_t>(size);
+    const ssize_t done = pwrite(fd, buffer, size, offset);
+    if (done == static_cast<ssize_t>(size))
+        return true;
+    if (why)
+        *why = shortfall("write", done, size);
+    return false;
 }
 
 int joinStateFile(const std::string& path, Refusal& refusal)
@@ -178,8 +272,8 @@ bool resetStateFile(const std::string& path, Refusal& refusal)
                    "end the programs that use the simulated port, then run lptsim reset again"};
     else if (inspect(fd) == FileState::NotOurs)
         refusal = notAStateFile(path);
-    else if (!(done = layOutAfresh(fd)))
-        refusal = cannotWrite(path);
+    else if (std::string why; !(done = layOutAfresh(fd, &why)))
+        refusal = cannotWrite(path, why);
     close(fd);
     return done;
 }

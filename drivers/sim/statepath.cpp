@@ -17,13 +17,30 @@ const char* nonEmptyEnv(const char* name)
     return value && *value ? value : nullptr;
 }
 
+std::string elsewhereFix()
+{
+    return std::string("set ") + kSimFileVariable + " to a file in a folder of yours";
+}
+
 bool makeFolder(const std::string& path, Refusal& refusal)
 {
-    if (mkdir(path.c_str(), 0700) == 0 || errno == EEXIST)
+    if (mkdir(path.c_str(), 0700) == 0)
         return true;
-    refusal = {"cannot create the folder " + path + ": " + std::strerror(errno),
-               std::string("set ") + kSimFileVariable + " to a file in a folder you can write to"};
+    const int error = errno;
+    if (error == EEXIST)
+        return true;
+    refusal = {"cannot create the folder " + path + ": " + std::strerror(error), elsewhereFix()};
     return false;
+}
+
+// What to do about a folder that is not private to the user: only a file of the user's is for removing.
+std::string privateFolderFix(const std::string& path, const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode) && st.st_uid == geteuid())
+        return "run: chmod 700 " + path;
+    if (S_ISREG(st.st_mode) && st.st_uid == geteuid())
+        return "remove the file " + path + ", or " + elsewhereFix();
+    return elsewhereFix();
 }
 
 // The folder holding the state file must be ours alone, or another user could swap the file.
@@ -31,12 +48,12 @@ bool isPrivateFolder(const std::string& path, Refusal& refusal)
 {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) {
-        refusal = {"cannot inspect the folder " + path + ": " + std::strerror(errno), "remove it and try again"};
+        const int error = errno;
+        refusal = {"cannot inspect the folder " + path + ": " + std::strerror(error), "check it, or " + elsewhereFix()};
         return false;
     }
     if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
-        refusal = {path + " is not a folder private to you (it must be yours, mode 0700)",
-                   "remove it, or run: chmod 700 " + path};
+        refusal = {path + " is not a folder private to you (it must be yours, mode 0700)", privateFolderFix(path, st)};
         return false;
     }
     return true;

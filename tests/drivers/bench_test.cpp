@@ -1,5 +1,6 @@
 // The virtual bench lptsim: what it shows of the program's accesses, and how it treats bad arguments.
 #include "driverfixture.h"
+#include "drivers/sim/simport.h"
 #include "port/registers.h"
 
 #include <ctime>
@@ -101,6 +102,32 @@ TEST_F(DriverTest, TraceKeepsTheNewestAccessesAndSaysHowManyWereDropped)
     EXPECT_NE(traced.err.find("10 older accesses"), std::string::npos) << traced.err;
 }
 
+TEST_F(DriverTest, AfterMoreAccessesThanTheRingHoldsTheFileStopsGrowing)
+{
+    InpoutLibrary& port = loadDriver();
+    const size_t size = readFile(statePath()).size();
+    for (size_t i = 0; i < 3 * inpout::SimPort::kTraceCapacity; ++i)
+        port.Out32(DataPort, static_cast<uint16_t>(i & 0xFF));
+
+    EXPECT_EQ(readFile(statePath()).size(), size);
+    EXPECT_EQ(size, sizeof(inpout::SimLayout));
+    const std::vector<std::string> printed = lines(lptsim({"trace"}).out);
+    ASSERT_EQ(printed.size(), inpout::SimPort::kTraceCapacity);
+    EXPECT_TRUE(printed.back().ends_with(" out 0x378 0xFF")) << printed.back();
+}
+
+TEST_F(DriverTest, OneAccessMoreThanTheRingHoldsIsToldAsOne)
+{
+    InpoutLibrary& port = loadDriver();
+    for (size_t i = 0; i <= inpout::SimPort::kTraceCapacity; ++i)
+        port.Out32(DataPort, 0x01);
+
+    const ChildResult traced = lptsim({"trace"});
+
+    EXPECT_EQ(lines(traced.out).size(), inpout::SimPort::kTraceCapacity);
+    EXPECT_EQ(traced.err, "lptsim: 1 older access is no longer kept\n");
+}
+
 TEST_F(DriverTest, TraceClearEmptiesIt)
 {
     loadDriver().Out32(DataPort, 0x01);
@@ -149,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments {"NothingToSet", {"set"}, "set"},
                       BadArguments {"LoopbackNeitherOnNorOff", {"loopback", "yes"}, "on or off"},
                       BadArguments {"UnknownCommand", {"unplug"}, "\"unplug\""},
+                      BadArguments {"TraceWithSomethingElse", {"trace", "junk"}, "trace takes nothing or --clear"},
                       BadArguments {"NoCommand", {}, "Usage"}),
     [](const ::testing::TestParamInfo<BadArguments>& info) { return std::string(info.param.title); });
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name)
 {
@@ -56,6 +57,42 @@ InpoutLibrary& DriverTest::loadDriver()
     return *library;
 }
 
+std::thread DriverTest::startLoopingLptrun(ChildResult& run, const std::string& maxMs)
+{
+    const std::string script = folder.path() + "/loop.par";
+    writeFile(script, "[1]\r\nCommand=SET_DATA\r\nPar1=1\r\n[2]\r\nCommand=WAIT\r\nPar1=5\r\n[3]\r\nCommand=GOTO\r\nPar1=1\r\n",
+              0600);
+    std::thread lptrun([&run, script, maxMs] { run = runProgram(besideTestExecutable("lptrun"), {"--max-ms", maxMs, script}); });
+    for (int tries = 0; tries < 500 && lptsim({"trace"}).out.size() < 100; ++tries)
+        usleep(10000);
+    return lptrun;
+}
+
+InpoutLibrary& DriverTest::loadDriverOnTheLockedAccess()
+{
+    loadDriver(); // installs the guard
+    foreignHandler.emplace();
+    library.reset();
+    return loadDriver();
+}
+
+ForeignBusHandler::ForeignBusHandler()
+{
+    struct sigaction foreign {};
+    foreign.sa_handler = [](int) {
+        const char told[] = "the host's SIGBUS handler was reached\n";
+        (void)!write(STDERR_FILENO, told, sizeof told - 1);
+        _exit(97);
+    };
+    sigemptyset(&foreign.sa_mask);
+    sigaction(SIGBUS, &foreign, &previous_);
+}
+
+ForeignBusHandler::~ForeignBusHandler()
+{
+    sigaction(SIGBUS, &previous_, nullptr);
+}
+
 ChildResult DriverTest::lptsim(const std::vector<std::string>& arguments)
 {
     return runProgram(besideTestExecutable("lptsim"), arguments);
@@ -67,6 +104,14 @@ std::string readFile(const std::string& path)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 void writeFile(const std::string& path, const std::string& bytes, unsigned mode)

@@ -7,7 +7,9 @@
 
 #include <memory>
 #include <optional>
+#include <signal.h>
 #include <string>
+#include <thread>
 
 // Sets (or, with nullptr, unsets) an environment variable for its lifetime, then restores it.
 class ScopedEnv {
@@ -32,13 +34,31 @@ private:
     std::string path_;
 };
 
+// A SIGBUS handler of the host's own in place of the port's guard, as long as it lives; a fault that reaches it
+// ends the test program with status 97.
+class ForeignBusHandler {
+public:
+    ForeignBusHandler();
+    ~ForeignBusHandler();
+    ForeignBusHandler(const ForeignBusHandler&) = delete;
+    ForeignBusHandler& operator=(const ForeignBusHandler&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
+
 class DriverTest : public ::testing::Test {
 protected:
     // Loads by plain name into library; what the library printed on standard error lands in loadErrors.
     InpoutLibrary::LoadResult load(const char* name = InpoutLibrary::kLibraryName);
     // Loads Inpout32 and fails the test unless it loaded.
     InpoutLibrary& loadDriver();
+    // Loads Inpout32 again once the host has replaced the port's SIGBUS guard: it falls back to locked accesses.
+    InpoutLibrary& loadDriverOnTheLockedAccess();
     ChildResult lptsim(const std::vector<std::string>& arguments);
+    // lptrun in real time on the simulated port, SET_DATA 1, WAIT 5, GOTO 1 until --max-ms ends it; returns once
+    // the run is under way (its accesses fill the trace). Join the thread before reading run.
+    std::thread startLoopingLptrun(ChildResult& run, const std::string& maxMs);
     std::string statePath() const { return folder.path() + "/sim-port"; }
 
     TempFolder folder;
@@ -46,9 +66,11 @@ protected:
     ScopedEnv portKind {"KELVO_LPT_PORT", nullptr};
     ScopedEnv device {"KELVO_LPT_DEVICE", nullptr};
     std::string loadErrors;
+    std::optional<ForeignBusHandler> foreignHandler;
     // Last, so it is unloaded first: dlopen hands back a loaded library as it is, settings and all.
     std::unique_ptr<InpoutLibrary> library;
 };
 
 std::string readFile(const std::string& path);
+size_t occurrences(const std::string& text, const std::string& part);
 void writeFile(const std::string& path, const std::string& bytes, unsigned mode);

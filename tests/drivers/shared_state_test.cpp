@@ -1,7 +1,7 @@
 // The simulated port's state file shared by several programs: nothing another program or a damaged file does
 // may crash, wedge or silently reset a user of the port.
 #include "driverfixture.h"
-#include "drivers/sim/ofdlock.h"
+#include "otheruser.h"
 #include "drivers/sim/simport.h"
 #include "port/registers.h"
 #include "tests/support/casenames.h"
@@ -16,22 +16,6 @@ namespace {
 
 using inpout::LockKind;
 
-// The file as another program holds it open, with its own lock.
-class OtherUser {
-public:
-    OtherUser(const std::string& path, off_t byte, LockKind kind) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC))
-    {
-        EXPECT_GE(fd_, 0) << path;
-        EXPECT_TRUE(inpout::tryLockByte(fd_, byte, kind));
-    }
-    ~OtherUser() { ::close(fd_); }
-    OtherUser(const OtherUser&) = delete;
-    OtherUser& operator=(const OtherUser&) = delete;
-
-private:
-    int fd_;
-};
-
 std::string headerOf(uint32_t version, uint32_t size)
 {
     const inpout::SimStateHeader header {inpout::kSimStateMagic, version, size};
@@ -44,14 +28,6 @@ void overwrite(const std::string& path, off_t at, const std::string& bytes)
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), at), static_cast<ssize_t>(bytes.size()));
     ::close(fd);
-}
-
-size_t occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 const std::string kDamageTold = "was cut short or overwritten while in use";
@@ -109,9 +85,10 @@ TEST_P(DamagedUnderTheDriver, PortGoesOnAndTellsOnce)
 INSTANTIATE_TEST_SUITE_P(Drivers, DamagedUnderTheDriver, ::testing::ValuesIn(kDamages),
                          PrintedName());
 
+// Only the locked access takes a lock for each access.
 TEST_F(DriverTest, AnAccessThatAnotherUserBlocksGoesOnAfterTheWait)
 {
-    InpoutLibrary& port = loadDriver();
+    InpoutLibrary& port = loadDriverOnTheLockedAccess();
     port.Out32(DataPort, 0x11);
     testing::internal::CaptureStderr();
     {
@@ -205,17 +182,10 @@ void PrintTo(const RunningDamage& c, std::ostream* os)
 
 class DamagedUnderLptrun : public DriverTest, public ::testing::WithParamInterface<RunningDamage> {};
 
-// lptrun in real time on the simulated port: SET_DATA, WAIT 5, GOTO 1 until --max-ms ends it.
 TEST_P(DamagedUnderLptrun, RunGoesOnToItsEnd)
 {
-    const std::string script = folder.path() + "/loop.par";
-    writeFile(script, "[1]\r\nCommand=SET_DATA\r\nPar1=1\r\n[2]\r\nCommand=WAIT\r\nPar1=5\r\n[3]\r\nCommand=GOTO\r\nPar1=1\r\n",
-              0600);
     ChildResult run;
-    std::thread lptrun([&] { run = runProgram(besideTestExecutable("lptrun"), {"--max-ms", "1500", script}); });
-    // Waits for the run to be under way: its accesses fill the trace.
-    for (int tries = 0; tries < 500 && lptsim({"trace"}).out.size() < 100; ++tries)
-        usleep(10000);
+    std::thread lptrun = startLoopingLptrun(run, "1500");
     GetParam().apply(statePath(), [this](const std::vector<std::string>& arguments) { return lptsim(arguments); });
     lptrun.join();
 

@@ -4,7 +4,11 @@
 #include "port/registers.h"
 #include "tests/support/casenames.h"
 
+#include <cerrno>
+#include <cstring>
+#include <dlfcn.h>
 #include <functional>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,7 +176,102 @@ TEST_P(StateOfAnotherLayout, StartsAfresh)
 // The first start after an update meets the file the former layout left.
 INSTANTIATE_TEST_SUITE_P(Drivers, StateOfAnotherLayout,
                          ::testing::Values(LayoutCase {"Former", 1, 65608},
-                                           LayoutCase {"Newer", inpout::kSimStateVersion + 1, 80}),
+                                           LayoutCase {"Newer", inpout::kSimStateVersion + 1, 80},
+                                           LayoutCase {"OnlyTheVersionOlder", inpout::kSimStateVersion - 1,
+                                                       sizeof(inpout::SimLayout)},
+                                           LayoutCase {"OnlyTheVersionNewer", inpout::kSimStateVersion + 1,
+                                                       sizeof(inpout::SimLayout)}),
                          PrintedName());
+
+TEST_F(DriverTest, AStateFileOfAnotherUserIsRefusedAndKept)
+{
+    writeFile(statePath(), "", 0600);
+    if (chown(statePath().c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "cannot give a file to another user here (" << std::strerror(errno) << "); needs root";
+
+    EXPECT_EQ(load(), LoadResult::CannotLoad);
+    const ChildResult shown = lptsim({"show"});
+
+    EXPECT_NE(loadErrors.find(statePath() + " belongs to another user"), std::string::npos) << loadErrors;
+    EXPECT_EQ(shown.exitCode, 1);
+    EXPECT_NE(shown.err.find(statePath() + " belongs to another user"), std::string::npos) << shown.err;
+    EXPECT_EQ(readFile(statePath()), "");
+}
+
+struct NotAFile {
+    const char* title;
+    std::function<std::string(const std::string& folder)> make; // the path to use as the state file
+};
+
+void PrintTo(const NotAFile& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+class StateFileNotARegularFile : public DriverTest, public ::testing::WithParamInterface<NotAFile> {};
+
+TEST_P(StateFileNotARegularFile, IsRefusedWithoutAdviceToRemoveIt)
+{
+    const std::string path = GetParam().make(folder.path());
+    ScopedEnv file("KELVO_LPT_SIM_FILE", path.c_str());
+
+    const ChildResult shown = lptsim({"show"});
+
+    EXPECT_EQ(shown.exitCode, 1);
+    EXPECT_NE(shown.err.find(path + " is not a regular file"), std::string::npos) << shown.err;
+    const size_t fix = shown.err.find("fix: ");
+    ASSERT_NE(fix, std::string::npos) << shown.err;
+    EXPECT_EQ(shown.err.find("remove", fix), std::string::npos) << shown.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, StateFileNotARegularFile,
+                         ::testing::Values(NotAFile {"DevNull", [](const std::string&) { return std::string("/dev/null"); }},
+                                           NotAFile {"Fifo",
+                                                     [](const std::string& folder) {
+                                                         const std::string fifo = folder + "/fifo";
+                                                         EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+                                                         return fifo;
+                                                     }}),
+                         PrintedName());
+
+TEST_F(DriverTest, AStateFileThatDoesNotFitSaysHowFarTheWriteGot)
+{
+    const std::string small = folder.path() + "/small";
+    ASSERT_EQ(mkdir(small.c_str(), 0700), 0);
+    if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+        GTEST_SKIP() << "cannot mount a 64 KB tmpfs here (" << std::strerror(errno) << "); needs root";
+    ScopedEnv file("KELVO_LPT_SIM_FILE", (small + "/sim-port").c_str());
+
+    const ChildResult shown = lptsim({"show"});
+    umount(small.c_str());
+
+    EXPECT_EQ(shown.exitCode, 1);
+    EXPECT_NE(shown.err.find("short write (65536 of " + std::to_string(sizeof(inpout::SimLayout)) + " bytes)"),
+              std::string::npos)
+        << shown.err;
+    EXPECT_EQ(shown.err.find("Success"), std::string::npos) << shown.err;
+}
+
+TEST_F(DriverTest, TheLibraryTellsTheLastRefusalsReasonAndFix)
+{
+    const std::string fifo = folder.path() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ScopedEnv file("KELVO_LPT_SIM_FILE", fifo.c_str());
+    void* driver = dlopen(besideTestExecutable("libinpout32.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(driver) << dlerror();
+    const auto attach = reinterpret_cast<int (*)()>(dlsym(driver, "LibraryAttach"));
+    const auto refusal = reinterpret_cast<const char* (*)()>(dlsym(driver, "LibraryRefusal"));
+    ASSERT_TRUE(attach && refusal);
+
+    testing::internal::CaptureStderr();
+    const int attached = attach();
+    testing::internal::GetCapturedStderr();
+    const std::string told = refusal();
+    dlclose(driver);
+
+    EXPECT_EQ(attached, 0);
+    EXPECT_EQ(told, fifo + " is not a regular file\nfix: set KELVO_LPT_SIM_FILE to another path");
+    EXPECT_EQ(load(), LoadResult::CannotLoad);
+}
 
 } // namespace

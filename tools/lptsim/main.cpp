@@ -89,11 +89,14 @@ void show(inpout::SimPort& port)
 
 void printTrace(inpout::SimPort& port)
 {
-    uint64_t dropped = 0;
-    const std::vector<inpout::TraceEntry> entries = port.trace(dropped);
-    if (dropped > 0)
-        std::fprintf(stderr, "lptsim: %" PRIu64 " older accesses are no longer kept\n", dropped);
-    for (const inpout::TraceEntry& entry : entries)
+    const inpout::TraceView trace = port.trace();
+    if (trace.dropped > 0)
+        std::fprintf(stderr, "lptsim: %" PRIu64 " older %s no longer kept\n", trace.dropped,
+                     trace.dropped == 1 ? "access is" : "accesses are");
+    if (trace.skipped > 0)
+        std::fprintf(stderr, "lptsim: %" PRIu64 " %s left out: being written or overwritten while read\n",
+                     trace.skipped, trace.skipped == 1 ? "access is" : "accesses are");
+    for (const inpout::TraceEntry& entry : trace.entries)
         std::printf("%" PRIu64 ".%06" PRIu64 " %s 0x%03X 0x%02X\n", entry.monotonicNs / 1000000000u,
                     entry.monotonicNs % 1000000000u / 1000u, entry.write ? "out" : "in", entry.address, entry.value);
 }

@@ -313,6 +313,12 @@ INSTANTIATE_TEST_SUITE_P(
                          t.makeFolder("proc/parport0/devices/lp");
                      },
                      "", "parallel port parport0 is busy: the printer driver lp holds it", kPrinterDriverFix},
+        RefusalCase {"HeldByThePrinterDriverUnderAnotherName",
+                     [](Refusals& t) {
+                         heldPort(t);
+                         t.makeFolder("proc/parport0/devices/lp0");
+                     },
+                     "", "parallel port parport0 is busy: the printer driver lp holds it", kPrinterDriverFix},
         RefusalCase {"HeldByAnotherProgram",
                      [](Refusals& t) {
                          heldPort(t);

@@ -1,0 +1,48 @@
+#pragma once
+// One access to the simulated port's state, as both ways of reaching the file (mapped, locked) perform it.
+#include "drivers/sim/registerword.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace inpout {
+
+struct PortAccess {
+    Lanes lanes = 0;          // the lanes to set
+    RegisterWord values = 0;  // their new values
+    bool traced = false;
+    bool write = false;
+    uint16_t address = 0;
+    uint8_t value = 0; // for a write; a read records what it read
+};
+
+inline uint8_t recordedValue(const PortAccess& access, RegisterWord registers)
+{
+    return access.write ? access.value : readRegister(registers, access.address);
+}
+
+struct TraceEntry {
+    uint64_t monotonicNs;
+    bool write;
+    uint16_t address;
+    uint8_t value;
+};
+
+struct TraceView {
+    std::vector<TraceEntry> entries; // oldest first
+    uint64_t dropped = 0;            // older ones the ring no longer holds
+    uint64_t skipped = 0;            // slots being written or overwritten while read
+};
+
+enum class Outcome { Done, Damaged, Faulted };
+
+inline void tellOnce(bool& told, const std::string& what)
+{
+    if (!told)
+        std::fprintf(stderr, "simulated port: %s\n", what.c_str());
+    told = true;
+}
+
+} // namespace inpout
