@@ -2,19 +2,17 @@
 
 #include "platform/cp1251.h"
 
-#include <optional>
 
 namespace platform {
 
 namespace {
 
-bool isBlank(QChar c)
+bool isBlank(char c)
 {
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == u'\r' || u == u'\n' || u == u'\v' || u == u'\f';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-QStringView trimBlanks(QStringView text)
+QByteArrayView trimBlanks(QByteArrayView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -25,16 +23,9 @@ QStringView trimBlanks(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
-// "[name]" with blanks allowed around it; the name runs to the last "]".
-std::optional<QString> headerName(QStringView line)
+char asciiLower(char c)
 {
-    const QStringView trimmed = trimBlanks(line);
-    if (!trimmed.startsWith(u'['))
-        return std::nullopt;
-    const qsizetype close = trimmed.lastIndexOf(u']');
-    if (close < 1)
-        return std::nullopt;
-    return trimBlanks(trimmed.sliced(1, close - 1)).toString();
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
 QString folded(const QString& name)
@@ -42,21 +33,85 @@ QString folded(const QString& name)
     return name.toCaseFolded();
 }
 
+QString folded(QByteArrayView name)
+{
+    return folded(fromCp1251(name));
+}
+
 } // namespace
 
-IniFile::Line IniFile::lineOf(qsizetype begin, qsizetype length, LineEnd end) const
+ProfileLine nextProfileLine(QByteArrayView text, qsizetype& pos)
 {
-    Line line{begin, length, -1, end};
-    const QStringView text = textOf(line);
-    if (!trimBlanks(text).startsWith(u';'))
-        line.equals = text.indexOf(u'=');
+    ProfileLine line;
+    line.begin = pos;
+    const char* const start = text.data() + pos;
+    const qsizetype rest = text.size() - pos;
+    qsizetype contentEnd = 0;
+    while (contentEnd < rest && start[contentEnd] != '\n' && start[contentEnd] != '\r')
+        ++contentEnd;
+    if (contentEnd == rest) {
+        pos += contentEnd;
+    } else if (start[contentEnd] == '\n') {
+        line.end = LineEnd::Lf;
+        pos += contentEnd + 1;
+    } else {
+        const bool lfFollows = contentEnd + 1 < rest && start[contentEnd + 1] == '\n';
+        line.end = lfFollows ? LineEnd::CrLf : LineEnd::Cr;
+        pos += contentEnd + (lfFollows ? 2 : 1);
+    }
+    line.text = QByteArrayView(start, contentEnd);
+
+    // "[name]" with blanks allowed around it; the name runs to the last "]".
+    const QByteArrayView trimmed = trimBlanks(line.text);
+    if (trimmed.startsWith('[')) {
+        const qsizetype close = trimmed.lastIndexOf(']');
+        if (close >= 1) {
+            line.kind = ProfileLine::Kind::Header;
+            line.name = trimBlanks(trimmed.sliced(1, close - 1));
+            return line;
+        }
+    }
+    if (trimmed.startsWith(';'))
+        return line;
+    line.equals = line.text.indexOf('=');
+    if (line.equals >= 0) {
+        line.kind = ProfileLine::Kind::Key;
+        line.name = trimBlanks(line.text.first(line.equals));
+    }
     return line;
 }
 
-IniFile::Line IniFile::appendLine(std::initializer_list<QStringView> pieces, qsizetype equals)
+QByteArrayView ProfileLine::value() const
+{
+    QByteArrayView value = trimBlanks(text.sliced(equals + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.sliced(1, value.size() - 2);
+    return value;
+}
+
+bool sameProfileName(QByteArrayView name, const QString& wanted)
+{
+    if (name.size() != wanted.size())
+        return false;
+    // Nearly always plain letters on both sides, which need no decoding.
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t w = wanted[i].unicode();
+        if (uchar(name[i]) >= 0x80 || w >= 0x80)
+            return fromCp1251(name).compare(wanted, Qt::CaseInsensitive) == 0;
+        if (asciiLower(name[i]) != asciiLower(char(w)))
+            return false;
+    }
+    return true;
+}
+IniFile::Line IniFile::lineOf(const ProfileLine& line)
+{
+    return Line{line.begin, line.text.size(), line.equals, line.end};
+}
+
+IniFile::Line IniFile::appendLine(std::initializer_list<QByteArrayView> pieces, qsizetype equals)
 {
     const qsizetype begin = text_.size();
-    for (const QStringView piece : pieces)
+    for (const QByteArrayView piece : pieces)
         text_ += piece;
     return Line{begin, text_.size() - begin, equals, LineEnd::CrLf};
 }
@@ -64,55 +119,37 @@ IniFile::Line IniFile::appendLine(std::initializer_list<QStringView> pieces, qsi
 IniFile IniFile::parse(QByteArrayView bytes)
 {
     IniFile ini;
-    ini.text_ = fromCp1251(bytes);
-    const QString& text = ini.text_;
-    ini.firstByName_.reserve(text.count(u'['));
+    ini.text_ = bytes.toByteArray();
+    const QByteArrayView text(ini.text_);
     std::vector<Line>* current = &ini.preamble_;
     qsizetype pos = 0;
     while (pos < text.size()) {
-        // A line ends at LF, CR LF, or a CR of its own (the old Macintosh way).
-        qsizetype contentEnd = pos;
-        while (contentEnd < text.size() && text[contentEnd] != u'\n' && text[contentEnd] != u'\r')
-            ++contentEnd;
-        LineEnd end = LineEnd::None;
-        qsizetype next = contentEnd;
-        if (contentEnd < text.size() && text[contentEnd] == u'\n') {
-            end = LineEnd::Lf;
-            next = contentEnd + 1;
-        } else if (contentEnd < text.size()) {
-            const bool lfFollows = contentEnd + 1 < text.size() && text[contentEnd + 1] == u'\n';
-            end = lfFollows ? LineEnd::CrLf : LineEnd::Cr;
-            next = contentEnd + (lfFollows ? 2 : 1);
+        const ProfileLine line = nextProfileLine(text, pos);
+        if (line.kind != ProfileLine::Kind::Header) {
+            current->push_back(lineOf(line));
+            continue;
         }
-        const qsizetype begin = pos;
-        pos = next;
-
-        if (auto name = headerName(QStringView(text).sliced(begin, contentEnd - begin))) {
-            const int index = int(ini.sections_.size());
-            const QString key = folded(*name);
-            if (const auto first = ini.firstByName_.constFind(key); first != ini.firstByName_.cend()) {
-                Section& firstOfName = ini.sections_[size_t(*first)];
-                ini.sections_[size_t(firstOfName.lastOfSameName)].nextOfSameName = index;
-                firstOfName.lastOfSameName = index;
-            } else {
-                ini.firstByName_.insert(key, index);
-            }
-            Section& section = ini.sections_.emplace_back();
-            section.name = std::move(*name);
-            section.lastOfSameName = index;
-            section.lines.reserve(8); // a script row's header and its six keys
-            section.lines.push_back(Line{begin, contentEnd - begin, -1, end});
-            current = &section.lines;
+        const int index = int(ini.sections_.size());
+        const QString key = folded(line.name);
+        if (const auto first = ini.firstByName_.constFind(key); first != ini.firstByName_.cend()) {
+            Section& firstOfName = ini.sections_[size_t(*first)];
+            ini.sections_[size_t(firstOfName.lastOfSameName)].nextOfSameName = index;
+            firstOfName.lastOfSameName = index;
         } else {
-            current->push_back(ini.lineOf(begin, contentEnd - begin, end));
+            ini.firstByName_.insert(key, index);
         }
+        Section& section = ini.sections_.emplace_back();
+        section.name = fromCp1251(line.name);
+        section.lastOfSameName = index;
+        section.lines.push_back(lineOf(line));
+        current = &section.lines;
     }
     return ini;
 }
 
 QByteArray IniFile::toBytes() const
 {
-    QString text;
+    QByteArray text;
     qsizetype size = 0;
     const auto measure = [&](const std::vector<Line>& lines) {
         for (const Line& line : lines)
@@ -129,14 +166,14 @@ QByteArray IniFile::toBytes() const
     const auto put = [&](const std::vector<Line>& lines) {
         for (const Line& line : lines) {
             if (endMissing)
-                text += u"\r\n";
+                text += "\r\n";
             text += textOf(line);
             if (line.end == LineEnd::CrLf)
-                text += u"\r\n";
+                text += "\r\n";
             else if (line.end == LineEnd::Lf)
-                text += u'\n';
+                text += '\n';
             else if (line.end == LineEnd::Cr)
-                text += u'\r';
+                text += '\r';
             endMissing = line.end == LineEnd::None;
         }
     };
@@ -144,7 +181,7 @@ QByteArray IniFile::toBytes() const
     for (const Section& section : sections_)
         if (!section.erased)
             put(section.lines);
-    return toCp1251(text);
+    return text;
 }
 
 QStringList IniFile::readSections() const
@@ -170,10 +207,7 @@ qsizetype IniFile::findKey(const Section& section, const QString& key) const
 {
     for (size_t i = 1; i < section.lines.size(); ++i) {
         const Line& line = section.lines[i];
-        if (line.equals < 0)
-            continue;
-        const QStringView name = trimBlanks(textOf(line).first(line.equals));
-        if (name.size() == key.size() && name.compare(key, Qt::CaseInsensitive) == 0)
+        if (line.equals >= 0 && sameProfileName(trimBlanks(textOf(line).first(line.equals)), key))
             return qsizetype(i);
     }
     return -1;
@@ -181,10 +215,10 @@ qsizetype IniFile::findKey(const Section& section, const QString& key) const
 
 QString IniFile::valueOf(const Line& line) const
 {
-    QStringView value = trimBlanks(textOf(line).sliced(line.equals + 1));
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
-        value = value.sliced(1, value.size() - 2);
-    return value.toString();
+    ProfileLine key;
+    key.text = textOf(line);
+    key.equals = line.equals;
+    return fromCp1251(key.value());
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
@@ -222,8 +256,7 @@ int IniFile::addSection(const QString& name)
     Section& section = sections_.emplace_back();
     section.name = name;
     section.lastOfSameName = index;
-    section.lines.reserve(8);
-    section.lines.push_back(appendLine({u"[", name, u"]"}, -1));
+    section.lines.push_back(appendLine({"[", toCp1251(name), "]"}, -1));
     firstByName_.insert(folded(name), index);
     lastFound_ = index;
     liveIndexValid_ = false;
@@ -237,17 +270,19 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         index = addSection(section);
     if (const qsizetype found = findKey(sections_[size_t(index)], key); found >= 0) {
         Line& line = sections_[size_t(index)].lines[size_t(found)];
-        if (textOf(line).sliced(line.equals + 1) != value) {
+        const QByteArray bytes = toCp1251(value);
+        if (textOf(line).sliced(line.equals + 1) != bytes) {
             // The key and "=" as they stand, then the new value; the line keeps its own end.
-            const QString keyAndEquals = textOf(line).first(line.equals + 1).toString(); // text_ may move
+            const QByteArray keyAndEquals = textOf(line).first(line.equals + 1).toByteArray(); // text_ may move
             const LineEnd end = line.end;
-            line = appendLine({keyAndEquals, value}, line.equals);
+            line = appendLine({keyAndEquals, bytes}, line.equals);
             line.end = end;
         }
         return;
     }
     // After the section's last key, so that comments and blank lines before the next header stay there.
-    const Line added = appendLine({key, u"=", value}, key.size());
+    const QByteArray keyBytes = toCp1251(key);
+    const Line added = appendLine({keyBytes, "=", toCp1251(value)}, keyBytes.size());
     std::vector<Line>& lines = sections_[size_t(index)].lines;
     size_t insertAt = 1;
     for (size_t i = lines.size(); i > 1; --i)

@@ -9,6 +9,9 @@
 // erasing a section removes its header and every line under it. Every other line (comments, blank lines, keys
 // nobody asked for, other sections) comes back byte for byte, with its own line end. Lines the writer makes
 // end in CR LF. The text is in code page 1251; lines ending in LF alone or CR alone are read as well.
+//
+// The text is kept as the file's own bytes: every character the rules look at is ASCII, the same byte in code
+// page 1251, so the bytes decide, and names and values are decoded only when asked for.
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -19,6 +22,29 @@
 #include <vector>
 
 namespace platform {
+
+enum class LineEnd : uint8_t { None, Lf, CrLf, Cr };
+
+// One line of profile text as the rules read it.
+struct ProfileLine {
+    enum class Kind : uint8_t { Header, Key, Other };
+    Kind kind = Kind::Other;
+    LineEnd end = LineEnd::None;
+    qsizetype begin = 0;   // where the line starts in the text
+    QByteArrayView text;   // without its end
+    qsizetype equals = -1; // a key line's first "=" in text
+    QByteArrayView name;   // a header's section name or a key line's key, without blanks around it
+
+    // A key line's value, without its blanks around it and one pair of enclosing quotes.
+    QByteArrayView value() const;
+};
+
+// The line of text that starts at pos (< text.size()); pos moves past its end. A line ends at LF, CR LF, or a CR
+// of its own (the old Macintosh way).
+ProfileLine nextProfileLine(QByteArrayView text, qsizetype& pos);
+
+// Letter case ignored as the profile rules ignore it, Cyrillic included.
+bool sameProfileName(QByteArrayView name, const QString& wanted);
 
 class IniFile {
 public:
@@ -36,8 +62,7 @@ public:
     void eraseSection(const QString& section);
 
 private:
-    enum class LineEnd : uint8_t { None, Lf, CrLf, Cr };
-    // A line is a slice of text_, which holds the file's text and then every line written since.
+    // A line is a slice of text_, which holds the file's bytes and then every line written since.
     struct Line {
         qsizetype begin = 0;
         qsizetype length = 0;
@@ -52,17 +77,17 @@ private:
         bool erased = false;
     };
 
-    QStringView textOf(const Line& line) const { return QStringView(text_).sliced(line.begin, line.length); }
-    Line lineOf(qsizetype begin, qsizetype length, LineEnd end) const;
+    QByteArrayView textOf(const Line& line) const { return QByteArrayView(text_).sliced(line.begin, line.length); }
+    static Line lineOf(const ProfileLine& line);
     // Adds the pieces to text_ as one new line ending in CR LF.
-    Line appendLine(std::initializer_list<QStringView> pieces, qsizetype equals);
+    Line appendLine(std::initializer_list<QByteArrayView> pieces, qsizetype equals);
     qsizetype findKey(const Section& section, const QString& key) const;
     QString valueOf(const Line& line) const;
     int findSection(const QString& name) const;
     int addSection(const QString& name);
     const Section& liveSection(qsizetype index) const;
 
-    QString text_;
+    QByteArray text_;
     std::vector<Line> preamble_; // lines before the first header
     std::vector<Section> sections_;
     QHash<QString, int> firstByName_; // case-folded name -> first section that is not erased

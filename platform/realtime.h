@@ -1,6 +1,8 @@
 #pragma once
-// Real-time scheduling for a thread of ours that only waits and wakes the user-interface thread.
+// Whether a thread runs real-time, told in one line for a person.
 #include <QString>
+
+#include <optional>
 #include <sys/types.h>
 
 namespace platform {
@@ -10,7 +12,7 @@ struct RealtimePriority {
         NotAsked,
         Inherited,            // the thread runs real-time already, as the whole program does (under chrt, say)
         Granted,              // by the system itself: RLIMIT_RTPRIO or privilege
-        GrantedByRealtimeKit, // through RealtimeKit on the system bus
+        GrantedByRealtimeKit, // through RealtimeKit on the system bus (the benchmarks' relay thread)
         Refused,
     };
     Outcome outcome = Outcome::NotAsked;
@@ -25,11 +27,11 @@ struct RealtimePriority {
     QString describe() const;
 };
 
-// Asks for SCHED_FIFO at the priority for the thread tid of this process: directly, which RLIMIT_RTPRIO or
-// privilege allows, else from RealtimeKit, which grants only to processes that limit their real-time threads'
-// processor time (RLIMIT_RTTIME; ours block every millisecond). Never fails: the thread then stays as it was.
-// Children started later do not inherit the priority.
-RealtimePriority raiseToRealtime(pid_t tid, int priority);
+// The thread's real-time priority (Inherited) when it runs real-time already; nothing otherwise.
+std::optional<RealtimePriority> runningRealtime(pid_t tid);
+RealtimePriority refusedRealtime(const QString& why);
+// The calling process's RLIMIT_RTPRIO, as a refusal names it.
+QString rtprioLimit();
 
 // How the calling thread runs: real-time already (Inherited, as under chrt), or not (Refused, with the limit that
 // would allow it). Asks for nothing.

@@ -5,20 +5,14 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <cstdio>
-#include <future>
-#include <sys/eventfd.h>
 #include <sys/timerfd.h>
-#include <thread>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
-
-// What RealtimeKit grants at most by default; above the desktop's own threads, below the kernel's.
-constexpr int kRelayPriority = 20;
 
 // A sleeper that slept long wakes later, so a plain sleep spins its last 1 %, 0.2 to 1 ms.
 constexpr int64_t kSleepSpinMinimumNs = 200000;
@@ -48,63 +42,15 @@ void fatal(const char* what)
 
 } // namespace
 
-// Waits on the service's timerfd and wakes the user-interface thread through an eventfd. Nothing else runs here.
-class RealMultimediaTimers::Relay {
-public:
-    explicit Relay(int timerFd) : timerFd_(timerFd), wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
-    {
-        if (wakeFd_ < 0)
-            fatal("eventfd");
-        std::promise<pid_t> started;
-        std::future<pid_t> tid = started.get_future();
-        thread_ = std::thread([this, &started] {
-            started.set_value(gettid());
-            run();
-        });
-        tid_ = tid.get();
-    }
-    ~Relay()
-    {
-        stopping_ = true;
-        armTimerFd(timerFd_, 1); // long past: the thread wakes at once and sees it should end
-        thread_.join();
-        close(wakeFd_);
-    }
-
-    pid_t tid() const { return tid_; }
-    int wakeFd() const { return wakeFd_; }
-
-private:
-    void run()
-    {
-        const uint64_t one = 1;
-        for (;;) {
-            drain(timerFd_); // blocks until the timerfd fires
-            if (stopping_)
-                return;
-            while (write(wakeFd_, &one, sizeof one) < 0 && errno == EINTR) {
-            }
-        }
-    }
-
-    const int timerFd_;
-    const int wakeFd_;
-    std::atomic<bool> stopping_{false};
-    pid_t tid_ = 0;
-    std::thread thread_;
-};
-
-RealMultimediaTimers::RealMultimediaTimers(Delivery delivery)
+RealMultimediaTimers::RealMultimediaTimers(const MakeWakeRelay& makeRelay)
 {
-    // The relay blocks on the timerfd; the user-interface thread only ever polls it.
-    const int blocking = delivery == Delivery::Relayed ? 0 : TFD_NONBLOCK;
-    timerFd_ = timerfd_create(CLOCK_MONOTONIC, blocking | TFD_CLOEXEC);
+    // The user-interface thread only ever polls it, and so may a relay.
+    timerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (timerFd_ < 0)
         fatal("timerfd_create");
     int waitFd = timerFd_;
-    if (delivery == Delivery::Relayed) {
-        relay_ = std::make_unique<Relay>(timerFd_);
-        realtime_ = raiseToRealtime(relay_->tid(), kRelayPriority);
+    if (makeRelay) {
+        relay_ = makeRelay(timerFd_);
         waitFd = relay_->wakeFd();
     }
     notifier_ = std::make_unique<QSocketNotifier>(waitFd, QSocketNotifier::Read);

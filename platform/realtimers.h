@@ -1,11 +1,11 @@
 #pragma once
 // The real timer service, the real window timers and the real sleep.
-#include "platform/realtime.h"
 #include "platform/timers.h"
 #include "platform/timerschedule.h"
 #include "platform/wakelead.h"
 
 #include <QObject>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -19,10 +19,9 @@ namespace platform {
 // wake-ups come (WakeLead), one for short waits and one for long ones, since a long sleeper wakes later; when it
 // fires, the thread spins out the rest and runs the work.
 //
-// Direct delivery: the user-interface thread's own event loop waits on the timerfd, one wake-up per event.
-// Relayed delivery: a thread of its own waits on it, with real-time priority where the system grants that, and
-// wakes the user-interface thread. That second wake-up stays a normal-priority one, and measured worse than one
-// hop even with the relay real-time, so the program uses one hop; the benchmarks keep the relay for comparison.
+// The user-interface thread's own event loop waits on the timerfd, one wake-up per event. A relay may wait on it
+// instead and wake the user-interface thread itself: the benchmarks compare a real-time relay thread, whose
+// second wake-up stays a normal-priority one and measured worse than one hop, so the program uses one hop.
 //
 // The resolution argument is accepted and not used. A periodic timer keeps its absolute schedule; deadlines
 // that pass while the thread is busy fold into one late run, never a burst of them. Arming, killing and running
@@ -31,9 +30,16 @@ namespace platform {
 // holds the others until it returns (or throws).
 class RealMultimediaTimers final : public MultimediaTimers {
 public:
-    enum class Delivery { Direct, Relayed };
+    // Waits on the service's timerfd (non-blocking) and makes wakeFd readable when it fires.
+    class WakeRelay {
+    public:
+        virtual ~WakeRelay() = default;
+        virtual int wakeFd() const = 0;
+    };
+    using MakeWakeRelay = std::function<std::unique_ptr<WakeRelay>(int timerFd)>;
 
-    explicit RealMultimediaTimers(Delivery delivery = Delivery::Direct);
+    // Without a relay the user-interface thread waits on the timerfd itself.
+    explicit RealMultimediaTimers(const MakeWakeRelay& makeRelay = {});
     // Pending timers are dropped.
     ~RealMultimediaTimers() override;
     RealMultimediaTimers(const RealMultimediaTimers&) = delete;
@@ -51,12 +57,8 @@ public:
     uint64_t folded() const { return schedule_.folded(); }
     int64_t shortWaitLeadNs() const { return shortWaitLead_.ns(); }
     int64_t longWaitLeadNs() const { return longWaitLead_.ns(); }
-    // What the relay thread got; NotAsked with direct delivery.
-    const RealtimePriority& realtimePriority() const { return realtime_; }
 
 private:
-    class Relay;
-
     // The descriptor the user-interface thread waits on became readable.
     void onWake();
     // Arms the timerfd for the earliest deadline less the lead, or disarms it when no timer is set.
@@ -73,9 +75,8 @@ private:
     WakeLead longWaitLead_{kLongWaitLeadMaximumNs};
     WakeLead* armedLead_ = &shortWaitLead_; // the one the timerfd is armed with
     int timerFd_ = -1;
-    std::unique_ptr<Relay> relay_;
+    std::unique_ptr<WakeRelay> relay_;
     std::unique_ptr<QSocketNotifier> notifier_;
-    RealtimePriority realtime_;
     int64_t armedForNs_ = 0;  // 0 while disarmed
     bool armedAhead_ = false; // armed for a moment still to come: the wake-up's lateness then means something
     int workDepth_ = 0;       // work running, nested event loops included

@@ -24,12 +24,14 @@ export TMPDIR=$scratch
 
 mkdir -p "$dir/artifacts" "$dir/logs"
 targets=(profile convert scriptfile picture)
+# The seeds of each target under fuzz/corpus/; both script readers start from the same script files.
+declare -A seeds=([profile]=scripts [convert]=convert [scriptfile]=scripts [picture]=picture)
 pids=()
 for target in "${targets[@]}"; do
   # The working corpus grows from the seeds and is kept for the next run.
   mkdir -p "$dir/corpus/$target"
   "$dir/bin/fuzz-$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
-    -artifact_prefix="$dir/artifacts/$target-" "$dir/corpus/$target" "fuzz/corpus/$target" \
+    -artifact_prefix="$dir/artifacts/$target-" "$dir/corpus/$target" "fuzz/corpus/${seeds[$target]}" \
     >"$dir/logs/$target.log" 2>&1 &
   pids+=($!)
 done

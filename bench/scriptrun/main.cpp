@@ -2,6 +2,7 @@
 // end of the previous row's work plus timerResolution. The script runs in turns on the timer service (both ways
 // it can wake the user-interface thread) and on a step timer built on QTimer::singleShot, beside bare sleeping
 // threads as the machine's limit, all in one process with 1 ns timer slack.
+#include "bench/relay/relaythread.h"
 #include "bench/scriptrun/probes.h"
 #include "bench/scriptrun/qttimers.h"
 #include "bench/timers/chains.h"
@@ -102,8 +103,9 @@ int main(int argc, char** argv)
         return 1;
 
     bench::useFinestTimerSlack();
-    platform::RealMultimediaTimers direct(platform::RealMultimediaTimers::Delivery::Direct);
-    platform::RealMultimediaTimers relayed(platform::RealMultimediaTimers::Delivery::Relayed);
+    platform::RealMultimediaTimers direct;
+    bench::RelayThread* relay = nullptr;
+    platform::RealMultimediaTimers relayed(bench::RelayThread::into(relay));
     QtTimerService qtTimers;
     bench::ComparedChains chains;
     std::vector<int64_t> work;
@@ -120,7 +122,7 @@ int main(int argc, char** argv)
     std::printf("%ld SET_DATA rows per chain on the simulated port, taking turns %ld rows at a time; lateness against "
                 "the end of the previous row + timerResolution; %u cores; main thread %s\n",
                 rowCount, kRowsPerTurn, std::thread::hardware_concurrency(), bench::schedulingOfThisThread().c_str());
-    std::printf("relay thread: %s\n", qPrintable(relayed.realtimePriority().describe()));
+    std::printf("relay thread: %s\n", qPrintable(relay->realtimePriority().describe()));
     chains.print();
     const bench::Samples rowWork(std::move(work));
     std::printf("a row's own work on the one-hop service: p50 %.1f us, p99 %.1f us, max %.1f us; lead at the end "

@@ -3,6 +3,7 @@
 // thread that sleeps to the same deadlines, with and without waking early to spin, as the machine's limit.
 // The chains take turns in short rounds in one process, all with 1 ns timer slack.
 #include "bench/timers/chains.h"
+#include "bench/relay/relaythread.h"
 #include "platform/realtimers.h"
 
 #include <QCoreApplication>
@@ -63,8 +64,9 @@ int main(int argc, char** argv)
     const long count = bench::optionValue(argc, argv, "--count", 10000);
     QCoreApplication app(argc, argv);
     bench::useFinestTimerSlack();
-    platform::RealMultimediaTimers direct(platform::RealMultimediaTimers::Delivery::Direct);
-    platform::RealMultimediaTimers relayed(platform::RealMultimediaTimers::Delivery::Relayed);
+    platform::RealMultimediaTimers direct;
+    bench::RelayThread* relay = nullptr;
+    platform::RealMultimediaTimers relayed(bench::RelayThread::into(relay));
     const Arm onQTimer = [&](std::function<void()> work) {
         QTimer::singleShot(1, Qt::PreciseTimer, &app, std::move(work));
     };
@@ -82,7 +84,7 @@ int main(int argc, char** argv)
 
     std::printf("1 ms one-shot chains, %ld links each, taking turns %ld at a time; %u cores; main thread %s\n",
                 count, kLinksPerTurn, std::thread::hardware_concurrency(), bench::schedulingOfThisThread().c_str());
-    std::printf("relay thread: %s\n", qPrintable(relayed.realtimePriority().describe()));
+    std::printf("relay thread: %s\n", qPrintable(relay->realtimePriority().describe()));
     chains.print();
     std::printf("lead at the end: one hop %.1f us, relay %.1f us, bare sleep + spin %.1f us\n",
                 bench::us(direct.shortWaitLeadNs()), bench::us(relayed.shortWaitLeadNs()),

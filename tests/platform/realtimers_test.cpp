@@ -1,3 +1,4 @@
+#include "bench/relay/relaythread.h"
 #include "platform/realtimers.h"
 #include "tests/support/casenames.h"
 #include "tests/support/timerclamp.h"
@@ -16,16 +17,21 @@
 using platform::TimerKind;
 using namespace std::chrono_literals;
 
-namespace platform {
+namespace {
 
-void PrintTo(RealMultimediaTimers::Delivery delivery, std::ostream* out)
+// The user-interface thread waits on the service's timerfd itself, or a relay thread does and wakes it.
+enum class Delivery { Direct, Relayed };
+
+void PrintTo(Delivery delivery, std::ostream* out)
 {
-    *out << (delivery == RealMultimediaTimers::Delivery::Direct ? "Direct" : "Relayed");
+    *out << (delivery == Delivery::Direct ? "Direct" : "Relayed");
 }
 
-} // namespace platform
-
-namespace {
+platform::RealMultimediaTimers::MakeWakeRelay relayFor(Delivery delivery, bench::RelayThread*& relay)
+{
+    return delivery == Delivery::Relayed ? bench::RelayThread::into(relay)
+                                         : platform::RealMultimediaTimers::MakeWakeRelay();
+}
 
 // Generous bounds: they only keep a broken service from hanging the suite.
 constexpr auto kPatience = 10s;
@@ -56,7 +62,7 @@ bool blockUntil(const std::function<bool()>& done)
 }
 
 // Every behaviour holds for both ways of waking the user-interface thread.
-class RealMultimediaTimersTest : public ::testing::TestWithParam<platform::RealMultimediaTimers::Delivery> {
+class RealMultimediaTimersTest : public ::testing::TestWithParam<Delivery> {
 protected:
     // Arms a one-shot and runs events until its work ran; everything due before it has run by then.
     void drainThroughSentinel()
@@ -73,12 +79,15 @@ protected:
         ASSERT_TRUE(blockUntil([&] { return timers.now() > until; }));
     }
 
-    platform::RealMultimediaTimers timers{GetParam()};
+    // What the relay thread got; not asked for without one.
+    platform::RealtimePriority realtimePriority() const { return relay ? relay->realtimePriority() : platform::RealtimePriority(); }
+
+    bench::RelayThread* relay = nullptr;
+    platform::RealMultimediaTimers timers{relayFor(GetParam(), relay)};
 };
 
 INSTANTIATE_TEST_SUITE_P(Deliveries, RealMultimediaTimersTest,
-                         ::testing::Values(platform::RealMultimediaTimers::Delivery::Direct,
-                                           platform::RealMultimediaTimers::Delivery::Relayed),
+                         ::testing::Values(Delivery::Direct, Delivery::Relayed),
                          PrintedName());
 
 TEST_P(RealMultimediaTimersTest, WorkRunsOnTheUserInterfaceThread)
@@ -229,11 +238,11 @@ TEST_P(RealMultimediaTimersTest, WorkMayArmTheNextTimer)
 TEST_P(RealMultimediaTimersTest, OnlyTheRelayAsksForRealTimePriority)
 {
     using Outcome = platform::RealtimePriority::Outcome;
-    const Outcome outcome = timers.realtimePriority().outcome;
-    if (GetParam() == platform::RealMultimediaTimers::Delivery::Direct)
+    const Outcome outcome = realtimePriority().outcome;
+    if (GetParam() == Delivery::Direct)
         EXPECT_EQ(outcome, Outcome::NotAsked);
     else
-        EXPECT_NE(outcome, Outcome::NotAsked) << timers.realtimePriority().describe().toStdString();
+        EXPECT_NE(outcome, Outcome::NotAsked) << realtimePriority().describe().toStdString();
 }
 
 TEST(RealMultimediaTimersLifetime, DestructionDropsPendingWork)
