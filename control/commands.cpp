@@ -26,7 +26,7 @@ Failure busyFailure()
 
 QJsonObject timed(int64_t tNs)
 {
-    return {{QStringLiteral("t_ns"), double(tNs)}};
+    return {{QStringLiteral("t_ns"), qint64(tNs)}};
 }
 
 QJsonObject statusLines(uint8_t image)
@@ -200,7 +200,7 @@ Outcome Commands::pulse(ControlClient& client, const Request& request)
                                  return;
                              }
                              QJsonObject body = timed(startNs);
-                             body.insert(QStringLiteral("end_t_ns"), double(endNs));
+                             body.insert(QStringLiteral("end_t_ns"), qint64(endNs));
                              reply(*asker, id, body);
                          });
 }

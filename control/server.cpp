@@ -147,7 +147,7 @@ void ControlServer::deliverEvents()
                 const QJsonObject event{{QStringLiteral("event"), QStringLiteral("line")},
                                         {QStringLiteral("name"), QLatin1String(portlines::kLines[size_t(line)].vcdName)},
                                         {QStringLiteral("level"), int(pinLevel(change.after, line))},
-                                        {QStringLiteral("t_ns"), double(change.tNs)}};
+                                        {QStringLiteral("t_ns"), qint64(change.tNs)}};
                 if (!client->send(event))
                     break;
             }

@@ -4,7 +4,6 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "clients", "python"))
@@ -24,11 +23,11 @@ class Served:
         env = dict(os.environ, KELVO_LPT_CONTROL=self.path)
         self.process = subprocess.Popen([LPTRUN, "--serve", "--virtual", *args], env=env,
                                         stderr=subprocess.PIPE, text=True)
-        deadline = time.monotonic() + GUARD_S
-        while not os.path.exists(self.path):
-            if self.process.poll() is not None or time.monotonic() > deadline:
-                raise AssertionError(f"lptrun did not serve: {self.process.stderr.read()}")
-            time.sleep(0.01)
+        # lptrun says where it serves once it listens; a script may be over by the time this is read.
+        said = self.process.stderr.readline()
+        if said != f"lptrun: serving at {self.path}\n":
+            self.close()
+            raise AssertionError(f"lptrun did not serve: {said}")
 
     def end(self, sig):
         self.process.send_signal(sig)
