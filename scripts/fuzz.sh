@@ -23,7 +23,7 @@ trap 'rm -rf "$scratch"' EXIT
 export TMPDIR=$scratch
 
 mkdir -p "$dir/artifacts" "$dir/logs"
-targets=(profile convert scriptfile picture)
+targets=(profile convert scriptfile picture control)
 pids=()
 for target in "${targets[@]}"; do
   # The working corpus grows from the seeds and is kept for the next run.
