@@ -1,25 +1,19 @@
 #include "control/server.h"
 
 #include "control/peeruid.h"
+#include "control/say.h"
 #include "port/portlines.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
-#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace control {
 namespace {
-
-void say(const QString& text)
-{
-    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(text));
-}
 
 QJsonObject failureLine(const QString& errorCode, const QString& message)
 {
