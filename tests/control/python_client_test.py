@@ -152,6 +152,21 @@ class ServeOnTheSimulatedPort(unittest.TestCase):
                     self.assertLess(abs(float(lines[0].split()[0]) * 1e9 - reply["t_ns"]), 1e9)
 
 
+class ServeRefused(unittest.TestCase):
+    def lptrun(self, *args, **env):
+        return subprocess.run([LPTRUN, *args], env=dict(os.environ, **env), capture_output=True, text=True,
+                              timeout=GUARD_S)
+
+    def test_options_that_do_not_serve_are_refused(self):
+        ran = self.lptrun("--serve", "--virtual", "--trace")
+        self.assertEqual((ran.returncode, ran.stderr.splitlines()[0]),
+                         (2, "lptrun: --serve takes --virtual, --status and a script file only"))
+
+    def test_nothing_to_serve_when_the_variable_says_off(self):
+        ran = self.lptrun("--serve", "--virtual", KELVO_LPT_CONTROL="off")
+        self.assertEqual((ran.returncode, ran.stderr), (2, "lptrun: KELVO_LPT_CONTROL=off: there is nothing to serve\n"))
+
+
 class ServeWithScript(unittest.TestCase):
     def script(self, text):
         folder = tempfile.TemporaryDirectory()
