@@ -152,6 +152,28 @@ class ServeOnTheSimulatedPort(unittest.TestCase):
                     self.assertLess(abs(float(lines[0].split()[0]) * 1e9 - reply["t_ns"]), 1e9)
 
 
+class SocketPath(unittest.TestCase):
+    """The client looks where the program serves."""
+
+    def path_with(self, **env):
+        saved = dict(os.environ)
+        self.addCleanup(lambda: (os.environ.clear(), os.environ.update(saved)))
+        for name in ("KELVO_LPT_CONTROL", "XDG_RUNTIME_DIR"):
+            os.environ.pop(name, None)
+        os.environ.update(env)
+        return kelvo_lpt.socket_path()
+
+    def test_the_variable_the_runtime_folder_or_the_cache(self):
+        self.assertEqual(self.path_with(KELVO_LPT_CONTROL="/x/lab.sock", XDG_RUNTIME_DIR="/run/user/7"), "/x/lab.sock")
+        self.assertEqual(self.path_with(XDG_RUNTIME_DIR="/run/user/7"), "/run/user/7/kelvo-lpt/control")
+        self.assertEqual(self.path_with(HOME="/home/lab"), "/home/lab/.cache/kelvo-lpt/control")
+
+    def test_off_is_an_error_not_a_path(self):
+        with self.assertRaises(kelvo_lpt.KelvoLptError) as raised:
+            self.path_with(KELVO_LPT_CONTROL="off")
+        self.assertEqual(raised.exception.code, "off")
+
+
 class ServeRefused(unittest.TestCase):
     def lptrun(self, *args, **env):
         return subprocess.run([LPTRUN, *args], env=dict(os.environ, **env), capture_output=True, text=True,
