@@ -29,9 +29,8 @@ ControlServer::ControlServer(ControlTarget& target, platform::MultimediaTimers& 
                   if (!eventFlush_.isActive())
                       eventFlush_.start();
               }),
-      commands_(target, timers, [this] { deliverEvents(); })
+      commands_(target, timers, events_, [this] { deliverEvents(); })
 {
-    events_.seed(target.dataValue(), target.controlValue());
     target_.addObserver(events_);
     eventFlush_.setSingleShot(true);
     eventFlush_.setInterval(0);
