@@ -1,8 +1,8 @@
 #include "control/client.h"
 
-#include <QJsonDocument>
+#include "control/say.h"
 
-#include <cstdio>
+#include <QJsonDocument>
 
 namespace control {
 
@@ -39,8 +39,7 @@ bool ControlClient::send(const QJsonObject& message)
     socket_->write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
     if (socket_->bytesToWrite() <= kMaxUnsentBytes)
         return true;
-    std::fprintf(stderr, "kelvo-lpt control: a client left over %lld bytes unread; disconnected it\n",
-                 static_cast<long long>(kMaxUnsentBytes));
+    say(QStringLiteral("a control client left over %1 bytes unread; disconnected it").arg(kMaxUnsentBytes));
     socket_->abort();
     return false;
 }

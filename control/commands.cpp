@@ -26,7 +26,7 @@ Failure busyFailure()
 
 QJsonObject timed(int64_t tNs)
 {
-    return {{QStringLiteral("t_ns"), double(tNs)}};
+    return {{QStringLiteral("t_ns"), qint64(tNs)}};
 }
 
 QJsonObject statusLines(uint8_t image)
@@ -41,9 +41,11 @@ QJsonObject statusLines(uint8_t image)
 
 } // namespace
 
-Commands::Commands(ControlTarget& target, platform::MultimediaTimers& timers, std::function<void()> flushEvents)
+Commands::Commands(ControlTarget& target, platform::MultimediaTimers& timers, const LineEvents& events,
+                   std::function<void()> flushEvents)
     : target_(target),
       timers_(timers),
+      events_(events),
       flushEvents_(std::move(flushEvents)),
       pulses_(target, timers),
       commands_{
@@ -181,17 +183,18 @@ Outcome Commands::pulse(ControlClient& client, const Request& request)
         return failure;
     const OutputRegister which = *reg == u"data" ? OutputRegister::Data : OutputRegister::Control;
     const int max = which == OutputRegister::Data ? kByteMax : kControlMax;
-    const uint8_t held = which == OutputRegister::Data ? target_.dataValue() : target_.controlValue();
     const auto value = intArg(request.args, kValue, 0, max, failure);
     const auto ms = value ? intArg(request.args, QStringLiteral("ms"), 1, kMaxPulseMs, failure) : std::nullopt;
-    const auto then = ms ? intArg(request.args, QStringLiteral("then"), 0, max, failure, held) : std::nullopt;
+    // Zero stands in for a left-out "then" until it is known that the pulse may start.
+    const auto then = ms ? intArg(request.args, QStringLiteral("then"), 0, max, failure, 0) : std::nullopt;
     if (!then)
         return failure;
     if (pulses_.pending(which))
         return Failure{code::kBusy, QStringLiteral("a pulse on the %1 register has not ended yet").arg(*reg)};
+    const uint8_t back = request.args.contains(QStringLiteral("then")) ? uint8_t(*then) : heldValue(which);
     QPointer<ControlClient> asker(&client);
     const QJsonValue id = request.id;
-    return pulses_.start(which, uint8_t(*value), uint8_t(*then), uint32_t(*ms),
+    return pulses_.start(which, uint8_t(*value), back, uint32_t(*ms),
                          [this, asker, id](const Outcome& ended, int64_t startNs, int64_t endNs) {
                              if (!asker)
                                  return;
@@ -200,7 +203,7 @@ Outcome Commands::pulse(ControlClient& client, const Request& request)
                                  return;
                              }
                              QJsonObject body = timed(startNs);
-                             body.insert(QStringLiteral("end_t_ns"), double(endNs));
+                             body.insert(QStringLiteral("end_t_ns"), qint64(endNs));
                              reply(*asker, id, body);
                          });
 }
@@ -351,6 +354,26 @@ Outcome Commands::state(ControlClient& client, const Request& request)
     return std::nullopt;
 }
 
+uint8_t Commands::heldValue(OutputRegister reg)
+{
+    const uint32_t lines = events_.lines();
+    if (reg == OutputRegister::Data) {
+        return portlines::known(lines, 0) ? portlines::dataByte(lines) : target_.readRegister(DataPort);
+    }
+    return portlines::known(lines, portlines::kFirstControl)
+               ? uint8_t((lines >> portlines::kFirstControl) & kControlMax)
+               : uint8_t(target_.readRegister(ControlPort) & kControlMax);
+}
+
+void Commands::learnRegisters()
+{
+    for (const auto& [line, address] : {std::pair{0, DataPort}, std::pair{portlines::kFirstControl, ControlPort},
+                                        std::pair{portlines::kFirstStatus, StatusPort}}) {
+        if (!portlines::known(events_.lines(), line))
+            target_.readRegister(address);
+    }
+}
+
 QJsonObject Commands::stateReply() const
 {
     const TargetState state = target_.state();
@@ -378,13 +401,18 @@ Outcome Commands::subscribe(ControlClient& client, const Request& request)
             lines |= 1u << *line;
         }
     }
+    learnRegisters();
     client.subscribedLines = lines;
     QJsonArray names;
+    QJsonObject levels;
     for (int line = 0; line < portlines::kCount; ++line) {
-        if (portlines::level(lines, line))
-            names.append(QLatin1String(portlines::kLines[size_t(line)].name));
+        if (!portlines::level(lines, line))
+            continue;
+        const QLatin1String name(portlines::kLines[size_t(line)].name);
+        names.append(name);
+        levels.insert(name, int(pinLevel(events_.lines(), line)));
     }
-    reply(client, request.id, {{QStringLiteral("lines"), names}});
+    reply(client, request.id, {{QStringLiteral("lines"), names}, {QStringLiteral("levels"), levels}});
     return std::nullopt;
 }
 

@@ -20,7 +20,8 @@ class Commands {
 public:
     // flushEvents hands out the line changes seen so far, so a subscriber reads them before the reply to
     // the request that caused them.
-    Commands(ControlTarget& target, platform::MultimediaTimers& timers, std::function<void()> flushEvents);
+    Commands(ControlTarget& target, platform::MultimediaTimers& timers, const LineEvents& events,
+             std::function<void()> flushEvents);
     ~Commands();
     Commands(const Commands&) = delete;
     Commands& operator=(const Commands&) = delete;
@@ -64,9 +65,14 @@ private:
     bool checkWait(QPointer<ControlClient> client, const QJsonValue& id, uint8_t mask, uint8_t value,
                    int64_t deadlineNs, uint32_t timer);
     QJsonObject stateReply() const;
+    // What the register holds: as last seen on the port, or read back when nothing has shown it yet.
+    uint8_t heldValue(OutputRegister reg);
+    // Reads back every register nothing has shown yet, so that the next change of each line is a change.
+    void learnRegisters();
 
     ControlTarget& target_;
     platform::MultimediaTimers& timers_;
+    const LineEvents& events_;
     std::function<void()> flushEvents_;
     Pulses pulses_;
     const QHash<QString, Command> commands_;

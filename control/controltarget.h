@@ -44,9 +44,6 @@ public:
     virtual uint8_t readStatus() = 0;
     // The raw register byte at one of the three addresses, read through the driver.
     virtual uint8_t readRegister(uint16_t address) = 0;
-    // What the program last wrote to the data and control registers.
-    virtual uint8_t dataValue() const = 0;
-    virtual uint8_t controlValue() const = 0;
 
     // What the generator dialog holds now; a start changes only the fields it names.
     virtual GeneratorSettings generatorSettings() const = 0;

@@ -30,16 +30,11 @@ LineEvents::LineEvents(platform::MultimediaTimers& timers, std::function<void()>
     changes_.reserve(kReservedChanges);
 }
 
-void LineEvents::seed(uint8_t data, uint8_t control)
-{
-    portlines::take(lines_, DataPort, data, true);
-    portlines::take(lines_, ControlPort, control, true);
-}
-
 void LineEvents::portAccessed(uint16_t address, uint8_t value, bool write)
 {
     const uint32_t before = lines_;
-    portlines::take(lines_, address, value, write);
+    const bool readBack = !write && (address == DataPort || address == ControlPort);
+    portlines::take(lines_, address, value, write || readBack);
     if (((before ^ lines_) & portlines::kLevels) == 0)
         return;
     changes_.push_back({timers_.now(), before, lines_});

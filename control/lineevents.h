@@ -36,12 +36,12 @@ public:
     // wake is called when a change comes in and none was waiting, for the owner to hand them out soon.
     LineEvents(platform::MultimediaTimers& timers, std::function<void()> wake);
 
-    // The registers as the program holds them before the first access is seen.
-    void seed(uint8_t data, uint8_t control);
+    // Writes, and reads of any register (an output register reads back what it holds), are taken in.
     void portAccessed(uint16_t address, uint8_t value, bool write) override;
     // The changes since the last call, oldest first.
     std::vector<LineChange> takeChanges();
     bool hasChanges() const { return !changes_.empty(); }
+    // The lines as last seen; a register not seen yet is not known (portlines::known).
     uint32_t lines() const { return lines_; }
 
 private:

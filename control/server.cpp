@@ -1,25 +1,19 @@
 #include "control/server.h"
 
 #include "control/peeruid.h"
+#include "control/say.h"
 #include "port/portlines.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
-#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace control {
 namespace {
-
-void say(const QString& text)
-{
-    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(text));
-}
 
 QJsonObject failureLine(const QString& errorCode, const QString& message)
 {
@@ -35,9 +29,8 @@ ControlServer::ControlServer(ControlTarget& target, platform::MultimediaTimers& 
                   if (!eventFlush_.isActive())
                       eventFlush_.start();
               }),
-      commands_(target, timers, [this] { deliverEvents(); })
+      commands_(target, timers, events_, [this] { deliverEvents(); })
 {
-    events_.seed(target.dataValue(), target.controlValue());
     target_.addObserver(events_);
     eventFlush_.setSingleShot(true);
     eventFlush_.setInterval(0);
@@ -147,7 +140,7 @@ void ControlServer::deliverEvents()
                 const QJsonObject event{{QStringLiteral("event"), QStringLiteral("line")},
                                         {QStringLiteral("name"), QLatin1String(portlines::kLines[size_t(line)].name)},
                                         {QStringLiteral("level"), int(pinLevel(change.after, line))},
-                                        {QStringLiteral("t_ns"), double(change.tNs)}};
+                                        {QStringLiteral("t_ns"), qint64(change.tNs)}};
                 if (!client->send(event))
                     break;
             }

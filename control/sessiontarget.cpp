@@ -37,16 +37,6 @@ uint8_t SessionTarget::readRegister(uint16_t address)
     return uint8_t(session_.driver().Inp32(address) & 0xFF);
 }
 
-uint8_t SessionTarget::dataValue() const
-{
-    return session_.state().dataValue;
-}
-
-uint8_t SessionTarget::controlValue() const
-{
-    return session_.state().controlValue;
-}
-
 GeneratorSettings SessionTarget::generatorSettings() const
 {
     const MainState& state = session_.state();

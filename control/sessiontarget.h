@@ -27,8 +27,6 @@ public:
     void sendData(uint8_t value) override;
     uint8_t readStatus() override;
     uint8_t readRegister(uint16_t address) override;
-    uint8_t dataValue() const override;
-    uint8_t controlValue() const override;
 
     GeneratorSettings generatorSettings() const override;
     Outcome startGenerator(const GeneratorSettings& settings) override;

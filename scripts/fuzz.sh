@@ -23,9 +23,9 @@ trap 'rm -rf "$scratch"' EXIT
 export TMPDIR=$scratch
 
 mkdir -p "$dir/artifacts" "$dir/logs"
-targets=(profile convert scriptfile picture)
+targets=(profile convert scriptfile picture control)
 # The seeds of each target under fuzz/corpus/; both script readers start from the same script files.
-declare -A seeds=([profile]=scripts [convert]=convert [scriptfile]=scripts [picture]=picture)
+declare -A seeds=([profile]=scripts [convert]=convert [scriptfile]=scripts [picture]=picture [control]=control)
 pids=()
 for target in "${targets[@]}"; do
   # The working corpus grows from the seeds and is kept for the next run.

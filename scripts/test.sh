@@ -3,7 +3,7 @@
 # package and the real-port backend on an emulated PC; then fuzzes the parsers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh sigrok-cli gtkwave # the VCD readers the tests check exports with
+bash scripts/deps.sh sigrok-cli gtkwave python3 # the VCD readers the tests check exports with; the control client
 
 jobs=$(nproc)
 run_suite() {

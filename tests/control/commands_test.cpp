@@ -62,8 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {{7, true, DataPort, 0x03}, {7, true, ControlPort, 0x01}, {57, true, ControlPort, 0x00}}},
         CommandCase{"generator_stop_idle", R"({"cmd":"generator","action":"stop"})", R"({"ok":true,"generator":false})",
                     {}},
+        // Registers nothing has shown yet are read back, so the reply can give the levels.
         CommandCase{"subscribe_some", R"({"cmd":"subscribe","lines":["BUSY","D0"]})",
-                    R"({"ok":true,"lines":["D0","BUSY"]})", {}},
+                    R"({"ok":true,"lines":["D0","BUSY"],"levels":{"D0":0,"BUSY":1}})",
+                    {{7, false, DataPort, 0x00}, {7, false, ControlPort, 0x00}, {7, false, StatusPort, 0x78}}},
         CommandCase{"run_missing_file", R"({"cmd":"run","file":"/nonexistent/x.par"})",
                     R"({"ok":false,"error":"file_failed"})", {}},
         CommandCase{"run_empty_table_ends", R"({"cmd":"run"})", R"({"ok":true,"running":false})", {}}),
@@ -83,6 +85,28 @@ TEST(Pulse, WidthIsExactOnTheVirtualClockAndTheReplyComesAtItsEnd)
     // "then" left out: the register goes back to what it held.
     EXPECT_EQ(s.port.writes(), (std::vector<PortAccess>{{0, true, DataPort, 16}, {0, true, DataPort, 1},
                                                          {25, true, DataPort, 16}}));
+}
+
+TEST(Pulse, WithoutThenItGoesBackToWhatTheRegisterHeldWhoeverWroteIt)
+{
+    ServerFixture s;
+    s.port.Out32(DataPort, 0x21); // before the program: nothing has shown it, so it is read back
+    auto client = s.connect();
+    client->send(R"({"cmd":"pulse","value":1,"ms":2})");
+    ASSERT_TRUE(pumpUntil([&] { return s.port.writes().size() == 2; }));
+    s.clock.advance(2);
+    client->reply();
+    s.load({{"SET_DATA", "66"}, {"STOP", " "}});
+    s.pressRun();
+    s.clock.advance(5);
+    client->send(R"({"cmd":"pulse","value":3,"ms":2})");
+    ASSERT_TRUE(pumpUntil([&] { return s.port.writes().size() == 5; }));
+    s.clock.advance(2);
+    client->reply();
+    EXPECT_EQ(s.port.trace[1], (PortAccess{0, false, DataPort, 0x21}));
+    EXPECT_EQ(s.port.writes(), (std::vector<PortAccess>{{0, true, DataPort, 0x21}, {0, true, DataPort, 1},
+                                                         {2, true, DataPort, 0x21}, {3, true, DataPort, 66},
+                                                         {7, true, DataPort, 3}, {9, true, DataPort, 66}}));
 }
 
 TEST(Pulse, OnePerRegisterAtATimeAndBothRegistersAtOnce)
@@ -105,7 +129,7 @@ TEST(Pulse, AClientThatGoesStillGetsItsPulseEnded)
     ServerFixture s;
     auto client = s.connect();
     client->send(R"({"cmd":"pulse","value":7,"ms":100})");
-    ASSERT_TRUE(pumpUntil([&] { return s.port.trace.size() == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return s.port.writes().size() == 1; }));
     client.reset();
     ASSERT_TRUE(pumpUntil([&] { return s.server->clientCount() == 0; }));
     s.clock.advance(100);
@@ -117,7 +141,7 @@ TEST(Pulse, AServerThatGoesEndsItsPulsesAtOnce)
     ServerFixture s;
     auto client = s.connect();
     client->send(R"({"cmd":"pulse","value":7,"ms":100})");
-    ASSERT_TRUE(pumpUntil([&] { return s.port.trace.size() == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return s.port.writes().size() == 1; }));
     s.clock.advance(30);
     s.server.reset();
     EXPECT_EQ(s.port.writes(), (std::vector<PortAccess>{{0, true, DataPort, 7}, {30, true, DataPort, 0}}));

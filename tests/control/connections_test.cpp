@@ -39,9 +39,12 @@ TEST(Connections, AClientThatStopsReadingItsEventsIsCutOffAndTheOthersGoOn)
     auto writer = s.connect();
     ASSERT_TRUE(pumpUntil([&] { return s.server->clientCount() == 2; }));
     // Each request flips all eight data lines: eight events for the sleeper, about 600 bytes.
+    testing::internal::CaptureStderr();
     for (int i = 0; i < 4000 && s.server->clientCount() == 2; ++i)
         s.ask(*writer, i % 2 ? R"({"cmd":"set_data","value":0})" : R"({"cmd":"set_data","value":255})");
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(s.server->clientCount(), 1);
+    EXPECT_NE(said.find("left over 1048576 bytes unread; disconnected it"), std::string::npos) << said;
     EXPECT_TRUE(hasFields(s.ask(*writer, R"({"cmd":"hello"})"), json(R"({"ok":true})")));
     ::close(sleeper);
 }

@@ -4,7 +4,6 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "clients", "python"))
@@ -15,20 +14,25 @@ LPTRUN = sys.argv.pop(1) if len(sys.argv) > 1 else "lptrun"
 GUARD_S = 20
 
 
-class Served:
-    """lptrun --serve --virtual on a socket of its own."""
+LPTSIM = os.path.join(os.path.dirname(LPTRUN), "lptsim")
 
-    def __init__(self, *args):
+
+class Served:
+    """lptrun --serve on a socket of its own: on the virtual port, or on a simulated port of its own."""
+
+    def __init__(self, *args, simulated=False):
         self.folder = tempfile.TemporaryDirectory()
         self.path = os.path.join(self.folder.name, "control")
-        env = dict(os.environ, KELVO_LPT_CONTROL=self.path)
-        self.process = subprocess.Popen([LPTRUN, "--serve", "--virtual", *args], env=env,
+        self.env = dict(os.environ, KELVO_LPT_CONTROL=self.path, KELVO_LPT_PORT="sim",
+                        KELVO_LPT_SIM_FILE=os.path.join(self.folder.name, "sim-port"))
+        port = [] if simulated else ["--virtual"]
+        self.process = subprocess.Popen([LPTRUN, "--serve", *port, *args], env=self.env,
                                         stderr=subprocess.PIPE, text=True)
-        deadline = time.monotonic() + GUARD_S
-        while not os.path.exists(self.path):
-            if self.process.poll() is not None or time.monotonic() > deadline:
-                raise AssertionError(f"lptrun did not serve: {self.process.stderr.read()}")
-            time.sleep(0.01)
+        # lptrun says where it serves once it listens; a script may be over by the time this is read.
+        said = self.process.stderr.readline()
+        if said != f"lptrun: serving at {self.path}\n":
+            self.close()
+            raise AssertionError(f"lptrun did not serve: {said}")
 
     def end(self, sig):
         self.process.send_signal(sig)
@@ -105,6 +109,84 @@ class ServeWithoutScript(unittest.TestCase):
         self.addCleanup(other.close)
         self.assertEqual(other.end(signal.SIGINT), 0)
         self.assertFalse(os.path.exists(other.path))
+
+
+class ServeOnTheSimulatedPort(unittest.TestCase):
+    """Each request's reply and the lines `lptsim trace` shows for it."""
+
+    CASES = [
+        ("set_data", {"value": 0x55}, {}, ["out 0x378 0x55"]),
+        ("set_control", {"value": 0x0B}, {}, ["out 0x37A 0x0B"]),
+        ("send_data", {"value": 0xAA}, {}, ["out 0x378 0xAA", "out 0x37A 0x01", "out 0x37A 0x00"]),
+        ("get_status", {}, {"status": 0x0F, "lines": {"nERROR": 1, "SLCT": 1, "PE": 1, "nACK": 1, "BUSY": 0}},
+         ["in 0x379 0xF8"]),
+        ("pulse", {"register": "control", "value": 4, "then": 0, "ms": 3}, {}, ["out 0x37A 0x04", "out 0x37A 0x00"]),
+        ("wait_status", {"mask": 0x10, "value": 0, "timeout_ms": 100}, {"status": 0x0F}, ["in 0x379 0xF8"]),
+        ("set_data", {"value": 256}, {"ok": False, "error": "bad_value"}, []),
+    ]
+
+    def lptsim(self, *args):
+        return subprocess.run([LPTSIM, *args], env=self.served.env, capture_output=True, text=True,
+                              timeout=GUARD_S, check=True).stdout
+
+    def setUp(self):
+        self.served = Served(simulated=True)
+        self.addCleanup(self.served.close)
+        self.port = kelvo_lpt.Port(self.served.path, timeout=GUARD_S)
+        self.addCleanup(self.port.close)
+        self.lptsim("set", "BUSY=0")
+
+    def test_request_reply_and_trace(self):
+        for cmd, args, expected, trace in self.CASES:
+            with self.subTest(cmd=cmd, args=args):
+                self.lptsim("trace", "--clear")
+                try:
+                    reply = self.port.call(cmd, **args)
+                except kelvo_lpt.KelvoLptError as error:
+                    reply = {"ok": False, "error": error.code}
+                self.assertEqual({k: reply.get(k) for k in expected}, expected)
+                lines = self.lptsim("trace").splitlines()
+                self.assertEqual([line.split(" ", 1)[1] for line in lines], trace)
+                if "t_ns" in reply:
+                    # The reply's time is the trace's clock: a lab can line the two up.
+                    self.assertLess(abs(float(lines[0].split()[0]) * 1e9 - reply["t_ns"]), 1e9)
+
+
+class SocketPath(unittest.TestCase):
+    """The client looks where the program serves."""
+
+    def path_with(self, **env):
+        saved = dict(os.environ)
+        self.addCleanup(lambda: (os.environ.clear(), os.environ.update(saved)))
+        for name in ("KELVO_LPT_CONTROL", "XDG_RUNTIME_DIR"):
+            os.environ.pop(name, None)
+        os.environ.update(env)
+        return kelvo_lpt.socket_path()
+
+    def test_the_variable_the_runtime_folder_or_the_cache(self):
+        self.assertEqual(self.path_with(KELVO_LPT_CONTROL="/x/lab.sock", XDG_RUNTIME_DIR="/run/user/7"), "/x/lab.sock")
+        self.assertEqual(self.path_with(XDG_RUNTIME_DIR="/run/user/7"), "/run/user/7/kelvo-lpt/control")
+        self.assertEqual(self.path_with(HOME="/home/lab"), "/home/lab/.cache/kelvo-lpt/control")
+
+    def test_off_is_an_error_not_a_path(self):
+        with self.assertRaises(kelvo_lpt.KelvoLptError) as raised:
+            self.path_with(KELVO_LPT_CONTROL="off")
+        self.assertEqual(raised.exception.code, "off")
+
+
+class ServeRefused(unittest.TestCase):
+    def lptrun(self, *args, **env):
+        return subprocess.run([LPTRUN, *args], env=dict(os.environ, **env), capture_output=True, text=True,
+                              timeout=GUARD_S)
+
+    def test_options_that_do_not_serve_are_refused(self):
+        ran = self.lptrun("--serve", "--virtual", "--trace")
+        self.assertEqual((ran.returncode, ran.stderr.splitlines()[0]),
+                         (2, "lptrun: --serve takes --virtual, --status and a script file only"))
+
+    def test_nothing_to_serve_when_the_variable_says_off(self):
+        ran = self.lptrun("--serve", "--virtual", KELVO_LPT_CONTROL="off")
+        self.assertEqual((ran.returncode, ran.stderr), (2, "lptrun: KELVO_LPT_CONTROL=off: there is nothing to serve\n"))
 
 
 class ServeWithScript(unittest.TestCase):

@@ -60,13 +60,14 @@ int serveOn(const RunnerOptions& options, PortDriver& port, platform::Multimedia
         complain(QStringLiteral("%1=off: there is nothing to serve").arg(QLatin1String(control::kControlVariable)));
         return kCannotStart;
     }
+    // Signals are taken before the socket is there, so a client that sees the socket can end the server.
+    QEventLoop loop;
+    SignalExit endOnSignal([&](int number) { loop.exit(options.file.isEmpty() ? kEnded : 128 + number); });
     control::ControlServer server(target, timers, place);
     if (!server.listening())
         return kCannotStart;
     complain(QStringLiteral("serving at %1").arg(server.path()));
 
-    QEventLoop loop;
-    SignalExit endOnSignal([&](int number) { loop.exit(options.file.isEmpty() ? kEnded : 128 + number); });
     if (!options.file.isEmpty()) {
         runner.onEnd = [&] { loop.exit(runner.rowError() ? kRowError : kEnded); };
         QTimer::singleShot(0, &loop, [&runner] { runner.start(); });
