@@ -20,8 +20,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LPT_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the linker does not show: Qt's SVG image plugin draws the icons, Qt's translations are loaded at
-# start, and the help viewer is a program of its own.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-translations-l10n")
+# start, the help viewer is a program of its own, and the FTDI backend needs libftdi1.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-translations-l10n, libftdi1-2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xchm")
 
 include(CPack)

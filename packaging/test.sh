@@ -65,6 +65,11 @@ programs_run_from_the_tree() {
   "$root/usr/bin/lptsim" show | grep -qx 'data    0x55'
 }
 
+ftdi_boards_are_served() {
+  grep -q 'ATTR{idVendor}=="0403".*GROUP="plugdev"' "$root/usr/lib/udev/rules.d/60-kelvo-lpt-ftdi.rules" &&
+    dpkg-deb -f "$deb" Depends | grep -q 'libftdi1-2'
+}
+
 check "bin/ links to the programs, with help.chm and the driver beside them" links_lead_to_programs
 check "desktop file" desktop-file-validate "$share/applications/io.kelvo.lpt.desktop"
 check "AppStream metainfo" appstreamcli validate --no-net "$share/metainfo/io.kelvo.lpt.metainfo.xml"
@@ -74,5 +79,6 @@ for page in kelvo-lpt lptrun lptsim; do
   check "manual page $page(1)" manual_page_is_sound "$page"
 done
 check "lptrun and lptsim run from the unpacked package" programs_run_from_the_tree
+check "FTDI boards go to group plugdev, and the package needs libftdi1-2" ftdi_boards_are_served
 check "lintian finds no errors" lintian --fail-on error "$deb"
 exit "$failed"
