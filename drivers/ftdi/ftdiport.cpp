@@ -94,20 +94,24 @@ bool FtdiPort::setUp(Refusal& refusal)
     }
     // Every line starts from a zero register; MPSSE input bytes are set too, for their direction.
     for (const LineGroup* group : groups) {
-        if (group->count > 0 && (isOutput(*group, layout_) || group->mode == Mode::Mpsse))
-            send(*group);
-    }
-    if (lost_) {
-        refusal = setupFailure(layout_.data.interface, "the first write failed");
-        return false;
+        if (group->count == 0 || (!isOutput(*group, layout_) && group->mode != Mode::Mpsse))
+            continue;
+        if (!send(*group)) {
+            refusal = setupFailure(group->interface, link(group->interface).error());
+            return false;
+        }
     }
     return true;
 }
 
-void FtdiPort::send(const LineGroup& group)
+void FtdiPort::sendOrLose(const LineGroup& group)
 {
-    if (lost_)
-        return;
+    if (!lost_ && !send(group))
+        lose(link(group.interface));
+}
+
+bool FtdiPort::send(const LineGroup& group)
+{
     uint8_t levels = 0;
     uint8_t outputs = 0;
     if (sameByte(layout_.data, group)) {
@@ -119,16 +123,11 @@ void FtdiPort::send(const LineGroup& group)
         outputs |= layout_.control.pinMask();
     }
     InterfaceLink& target = link(group.interface);
-    bool sent = false;
-    if (group.mode == Mode::BitBang) {
-        sent = target.write(&levels, 1);
-    } else {
-        const uint8_t command = group.byte == GpioByte::Low ? SET_BITS_LOW : SET_BITS_HIGH;
-        const uint8_t bytes[] = {command, levels, outputs};
-        sent = target.write(bytes, sizeof bytes);
-    }
-    if (!sent)
-        lose(target);
+    if (group.mode == Mode::BitBang)
+        return target.write(&levels, 1);
+    const uint8_t command = group.byte == GpioByte::Low ? SET_BITS_LOW : SET_BITS_HIGH;
+    const uint8_t bytes[] = {command, levels, outputs};
+    return target.write(bytes, sizeof bytes);
 }
 
 std::optional<uint8_t> FtdiPort::readPins(const LineGroup& group)
@@ -155,11 +154,11 @@ void FtdiPort::out(uint16_t address, uint8_t value)
 {
     if (address == DataPort) {
         data_ = value;
-        send(layout_.data);
+        sendOrLose(layout_.data);
     } else if (address == ControlPort) {
         control_ = value;
         if (layout_.control.count > 0)
-            send(layout_.control);
+            sendOrLose(layout_.control);
     }
 }
 

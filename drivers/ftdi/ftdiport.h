@@ -25,8 +25,9 @@ private:
 
     FtdiPort(const ChipLayout& layout, Links links);
     bool setUp(Refusal& refusal);
-    // Sends the levels of the group's output byte; the group's interface and byte may hold other lines too.
-    void send(const LineGroup& group);
+    // Sends the levels of the group's output byte (which may hold other lines too) in one bulk transfer.
+    bool send(const LineGroup& group);
+    void sendOrLose(const LineGroup& group);
     std::optional<uint8_t> readPins(const LineGroup& group);
     InterfaceLink& link(Interface interface) const { return *links_[size_t(interface) - 1]; }
     // The board is gone: said once, and no access reaches it any more.

@@ -92,12 +92,14 @@ std::optional<uint8_t> InterfaceLink::readPins(Mode mode, GpioByte byte)
         if (got == 1)
             return pins;
     }
-    ftdi_->error_str = "the board did not answer a pin read";
+    note_ = "the board did not answer a pin read";
     return std::nullopt;
 }
 
 std::string InterfaceLink::error() const
 {
+    if (!note_.empty())
+        return note_;
     const char* text = ftdi_get_error_string(ftdi_);
     return text ? text : "";
 }

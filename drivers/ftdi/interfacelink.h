@@ -41,6 +41,7 @@ private:
     explicit InterfaceLink(ftdi_context* context);
 
     ftdi_context* ftdi_;
+    std::string note_; // a failure of ours rather than libftdi's
 };
 
 } // namespace inpout::ftdi

@@ -82,6 +82,18 @@ expect_rc self-test-open 1
 expect_line self-test-open "D4 (pin 6) -> BUSY (pin 11): stuck at 1"
 expect_line self-test-open "FAILED: 0 of 5 wires ok"
 
+# What each access costs, by the emulator's clock from one request to the next: the self-test repeats a data
+# write (A bulk out), a data read (A read pins) and a status read (B bulk out, answered on B's bulk in).
+costs=$(pins ft2232h | awk '
+  substr($0, index($0, " ") + 1) == "mark self-test-start" { inside = 1; next }
+  substr($0, index($0, " ") + 1) == "mark self-test-end" { inside = 0 }
+  inside && ($2 == "pins" || $2 == "read") {
+    if (kind != "") { us = ($1 - since) / 1000; if (!(kind in low) || us < low[kind]) low[kind] = us
+      if (us > high[kind]) high[kind] = us }
+    kind = $2 == "pins" ? "data write" : $3 == "A" ? "data read" : "status read"; since = $1 }
+  END { for (k in low) printf "%s %d-%d us; ", k, low[k], high[k] }')
+echo "  costs per access under QEMU TCG: ${costs%; }"
+
 echo "FT2232H, ftdi_sio:"
 sio() { sed -n "s/^@@sio $1 //p" "$run/console.txt"; }
 for moment in "plugged:A B" "held:- -" "released:A B"; do

@@ -116,6 +116,7 @@ std::optional<std::vector<uint8_t>> FtdiChip::vendorIn(uint8_t request, size_t l
     case 0x0A: // latency timer
         return std::vector<uint8_t> {uint8_t(port.latencyMs)};
     case 0x0C: // read pins
+        logPins("read", interface, "", lowPins(interface));
         return std::vector<uint8_t> {lowPins(interface)};
     default: // EEPROM words and the rest: a blank chip, and ftdi_sio's probe gets as many bytes as it asks
         return std::vector<uint8_t>(length, 0xFF);
@@ -155,7 +156,7 @@ void FtdiChip::bulkOut(uint8_t endpoint, const std::vector<uint8_t>& data)
     } else if (port.bitmode == kBitBang) {
         for (const uint8_t byte : data) {
             port.low = byte;
-            logPins(number, "", uint8_t(byte & port.bitbangOutputs));
+            logPins("pins", number, "", uint8_t(byte & port.bitbangOutputs));
         }
     }
 }
@@ -168,12 +169,12 @@ void FtdiChip::runMpsse(Interface& port, size_t interface, const std::vector<uin
             const bool low = command == 0x80;
             (low ? port.low : port.high) = data[i + 1];
             (low ? port.lowOutputs : port.highOutputs) = data[i + 2];
-            logPins(interface, low ? "L" : "H", uint8_t(data[i + 1] & data[i + 2]));
+            logPins("pins", interface, low ? "L" : "H", uint8_t(data[i + 1] & data[i + 2]));
             i += 2;
-        } else if (command == 0x81) {
-            port.answers.push_back(lowPins(interface));
-        } else if (command == 0x83) {
-            port.answers.push_back(highPins(interface));
+        } else if (command == 0x81 || command == 0x83) {
+            const bool low = command == 0x81;
+            port.answers.push_back(low ? lowPins(interface) : highPins(interface));
+            logPins("read", interface, low ? "L" : "H", port.answers.back());
         } else if (command != 0x87) {
             port.answers.insert(port.answers.end(), {0xFA, command}); // bad command
         }
@@ -224,9 +225,9 @@ uint8_t FtdiChip::highPins(size_t interface) const
     return uint8_t((port.high & outputs) | (wires & ~outputs));
 }
 
-void FtdiChip::logPins(size_t interface, const char* byte, uint8_t levels) const
+void FtdiChip::logPins(const char* event, size_t interface, const char* byte, uint8_t levels) const
 {
-    std::fprintf(log_, "%" PRId64 " pins %c%s 0x%02x\n", platform::monotonicNowNs(), char('A' + interface), byte,
+    std::fprintf(log_, "%" PRId64 " %s %c%s 0x%02x\n", platform::monotonicNowNs(), event, char('A' + interface), byte,
                  levels);
     std::fflush(log_);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // An FTDI chip as its USB side shows it: descriptors, the vendor requests libftdi and ftdi_sio send (wIndex
 // names the interface), a bulk pair per interface, async bit-bang and MPSSE GPIO. Keeps the pin levels, logs
-// every output write with the monotonic time, and takes the levels that the test puts on the input pins.
+// every output write and pin read with the monotonic time, and takes the levels that the test puts on the input pins.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -51,7 +51,8 @@ private:
                                                  size_t interface) const;
     void vendorOut(uint8_t request, uint16_t value, Interface& port, size_t interface);
     void runMpsse(Interface& port, size_t interface, const std::vector<uint8_t>& data);
-    void logPins(size_t interface, const char* byte, uint8_t levels) const;
+    // event: "pins" for an output write, "read" for a pin read.
+    void logPins(const char* event, size_t interface, const char* byte, uint8_t levels) const;
 
     ChipKind kind_;
     std::FILE* log_;

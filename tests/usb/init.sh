@@ -37,11 +37,12 @@ sio_state() {
   done
   echo "@@sio $1$state"
 }
-# The run loses its board: unplugged 0.5 s into a 2 s run, which must go on to its end.
+# The run loses its board: unplugged 0.3 s after it took the board, into a 2 s run that must go on to its end.
 unplug_mid_run() {
   timeout 20 env KELVO_LPT_PORT=ftdi $kelvo/lptrun $kelvo/long.par &
   run=$!
-  usleep 500000
+  await ! -e $sio/$device:1.1
+  usleep 300000
   emu unplug
   wait $run
 }
@@ -55,13 +56,15 @@ emu mark session-end
 emu wires B high 0x15
 case_ status ftdi $kelvo/lptrun --trace $kelvo/status.par
 emu loopback on
+emu mark self-test-start
 case_ self-test-plug ftdi $kelvo/lptrun --self-test
+emu mark self-test-end
 emu loopback off
 case_ self-test-open ftdi $kelvo/lptrun --self-test
 case_ plain-user as_plain_user env KELVO_LPT_PORT=ftdi $kelvo/lptrun --trace $kelvo/session.par
 
 # A run that holds the board for 2 s and ends as runs do.
-env KELVO_LPT_PORT=ftdi $kelvo/lptrun $kelvo/hold.par >/dev/null 2>&1 &
+timeout 20 env KELVO_LPT_PORT=ftdi $kelvo/lptrun $kelvo/hold.par >/dev/null 2>&1 &
 holder=$!
 await ! -e $sio/$device:1.1
 sio_state held

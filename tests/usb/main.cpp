@@ -4,7 +4,7 @@
 //   loopback on|off            the self-test's plug
 //   mark TEXT                  logs TEXT, so that the test knows every command before it is done
 //   unplug                     the board goes away
-// Every output write goes to the log with the monotonic time in ns. Ends by itself after --lifetime seconds.
+// Every output write and pin read goes to the log with the monotonic time in ns. Ends by itself after --lifetime seconds.
 // Usage: ftdi-emu --chip ft2232h|ft232r --commands FIFO --log FILE [--lifetime SECONDS] [--port N]
 #include "platform/clockwait.h"
 #include "tests/usb/ftdichip.h"
