@@ -58,7 +58,7 @@ std::unique_ptr<FtdiPort> FtdiPort::open(const std::string& description, Refusal
             continue;
         slot = InterfaceLink::open(group->interface, board, failure);
         if (!slot) {
-            refusal = openRefusal(failure, board, usb);
+            refusal = openRefusal(failure, description, usb);
             return nullptr;
         }
     }

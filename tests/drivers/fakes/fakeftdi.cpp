@@ -2,6 +2,7 @@
 // open, an interface is claimed once, a transfer to a board that is gone fails with libftdi's texts.
 #include "fakeftdi.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <libusb.h>
