@@ -215,6 +215,8 @@ int ftdi_read_data(ftdi_context* ftdi, unsigned char* buf, int size)
     if (boardOf(ftdi).gone)
         return fail(ftdi, -1, "usb bulk read failed");
     auto& answers = interfaceOf(ftdi).answers;
+    if (interfaceOf(ftdi).mute)
+        return 0; // a packet with the modem status only
     const int count = std::min(size, int(answers.size()));
     std::memcpy(buf, answers.data(), size_t(count));
     answers.erase(answers.begin(), answers.begin() + count);

@@ -21,6 +21,7 @@ struct Interface {
     // What the outside drives on input pins; unconnected pins are pulled high.
     uint8_t lowWires = 0xFF, highWires = 0xFF;
     std::vector<uint8_t> answers; // MPSSE answers not yet read
+    bool mute = false;            // takes commands but never answers them
     bool claimed = false;
     bool serialDriverBound = true; // ftdi_sio
     int bulkWrites = 0;

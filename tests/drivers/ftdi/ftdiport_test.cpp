@@ -244,6 +244,7 @@ TEST_F(FtdiPortTest, WithoutADescriptionTakesTheFirstBoardFound)
 
 struct LossCase {
     const char* name;
+    std::function<void(fakeftdi::Board&)> lose;
     std::function<void(FtdiPort&)> firstAccess;
     const char* error; // libftdi's text in the message
 };
@@ -261,7 +262,7 @@ TEST_P(BoardLost, SaysSoOnceAndTheRunGoesOnWithIdleReads)
     auto port = open();
     ASSERT_TRUE(port) << refusal.reason;
     port->out(kControl, 0x04);
-    board().gone = true;
+    GetParam().lose(board());
     ::testing::internal::CaptureStderr();
     GetParam().firstAccess(*port);
     for (int i = 0; i < 3; ++i) {
@@ -278,11 +279,20 @@ TEST_P(BoardLost, SaysSoOnceAndTheRunGoesOnWithIdleReads)
     EXPECT_EQ(fakeftdi::library().contextsAlive, 0);
 }
 
+void unplug(fakeftdi::Board& board)
+{
+    board.gone = true;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FtdiPortTest, BoardLost,
-    ::testing::Values(LossCase {"OnAWrite", [](FtdiPort& p) { p.out(kData, 0xFF); }, "usb bulk write failed"},
-                      LossCase {"OnABitBangRead", [](FtdiPort& p) { p.in(kData); }, "read pins failed"},
-                      LossCase {"OnAnMpsseRead", [](FtdiPort& p) { p.in(kStatus); }, "usb bulk write failed"}),
+    ::testing::Values(
+        LossCase {"OnAWrite", unplug, [](FtdiPort& p) { p.out(kData, 0xFF); }, "usb bulk write failed"},
+        LossCase {"OnABitBangRead", unplug, [](FtdiPort& p) { p.in(kData); }, "read pins failed"},
+        LossCase {"OnAnMpsseRead", unplug, [](FtdiPort& p) { p.in(kStatus); }, "usb bulk write failed"},
+        // Waits out the answer's deadline (half a second) rather than hanging.
+        LossCase {"WhenMpsseNeverAnswers", [](fakeftdi::Board& b) { b.b().mute = true; },
+                  [](FtdiPort& p) { p.in(kStatus); }, "the board did not answer a pin read"}),
     PrintedName());
 
 class Refusals;
