@@ -1,6 +1,7 @@
 // The port driver library: Out32/Inp32 over the backend chosen by KELVO_LPT_PORT when the library attaches.
 #include "drivers/inpout32.h"
 
+#include "drivers/ftdi/ftdiport.h"
 #include "drivers/hw/hwport.h"
 #include "drivers/settings.h"
 #include "drivers/sim/statepath.h"
@@ -40,8 +41,12 @@ std::unique_ptr<inpout::PortBackend> chosenBackend(inpout::Refusal& refusal)
         const char* device = std::getenv(inpout::kDeviceVariable);
         return inpout::HardwarePort::open(device ? device : "", refusal);
     }
+    if (choice == "ftdi") {
+        const char* device = std::getenv(inpout::kDeviceVariable);
+        return inpout::ftdi::FtdiPort::open(device ? device : "", refusal);
+    }
     refusal = {std::string(inpout::kPortVariable) + "=\"" + choice + "\" is not a port kind",
-               std::string("set ") + inpout::kPortVariable + " to sim (the simulated port, the default) or hw (a real port)"};
+               std::string("set ") + inpout::kPortVariable + " to sim (the simulated port, the default), hw (a real port) or ftdi (a USB FTDI board)"};
     return nullptr;
 }
 

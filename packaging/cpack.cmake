@@ -20,8 +20,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LPT_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the linker does not show: Qt's SVG image plugin draws the icons, Qt's translations are loaded at
-# start, the help viewer is a program of its own, and the control socket's client is a Python module.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-translations-l10n, python3")
+# start, the help viewer is a program of its own, the control socket's client is a Python module, and the FTDI
+# backend needs libftdi1.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-translations-l10n, python3, libftdi1-2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xchm")
 
 include(CPack)

@@ -65,6 +65,11 @@ programs_run_from_the_tree() {
   "$root/usr/bin/lptsim" show | grep -qx 'data    0x55'
 }
 
+ftdi_boards_are_served() {
+  grep -q 'ATTR{idVendor}=="0403".*GROUP="plugdev"' "$root/usr/lib/udev/rules.d/60-kelvo-lpt-ftdi.rules" &&
+    dpkg-deb -f "$deb" Depends | grep -q 'libftdi1-2'
+}
+
 check "bin/ links to the programs, with help.chm and the driver beside them" links_lead_to_programs
 check "desktop file" desktop-file-validate "$share/applications/io.kelvo.lpt.desktop"
 check "AppStream metainfo" appstreamcli validate --no-net "$share/metainfo/io.kelvo.lpt.metainfo.xml"
@@ -77,5 +82,6 @@ check "manual page kelvo-lpt-control(7)" bash -c '[ -z "$(LC_ALL=C.UTF-8 MANWIDT
   - "$share/man/man7/kelvo-lpt-control.7.gz"
 check "the Python client imports from the tree" env PYTHONPATH="$root/usr/lib/python3/dist-packages" python3 -c 'import kelvo_lpt'
 check "lptrun and lptsim run from the unpacked package" programs_run_from_the_tree
+check "FTDI boards go to group plugdev, and the package needs libftdi1-2" ftdi_boards_are_served
 check "lintian finds no errors" lintian --fail-on error "$deb"
 exit "$failed"

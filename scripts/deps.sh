@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev
-  libieee1284-3-dev fp-utils
+  libieee1284-3-dev libftdi1-dev fp-utils
   "$@"
 )
 

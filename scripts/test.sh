@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice, a normal build and one with AddressSanitizer and UBSan; checks the Debian
-# package and the real-port backend on an emulated PC; then fuzzes the parsers.
+# package, the real-port backend and the USB FTDI backend on an emulated PC; then fuzzes the parsers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh sigrok-cli gtkwave python3 # the VCD readers the tests check exports with; the control client
@@ -19,6 +19,8 @@ echo "== packaging =="
 bash packaging/test.sh build
 echo "== real port on an emulated PC =="
 bash tests/hw/run.sh build
+echo "== USB FTDI board on an emulated PC =="
+bash tests/usb/run.sh build
 echo "== sanitizer build =="
 # Any sanitizer report ends the process with an error, so it fails its test.
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
