@@ -1,5 +1,6 @@
 #include "diagram/diagramwindow.h"
 
+#include "diagram/placement.h"
 #include "diagram/timeformat.h"
 #include "diagram/traceview.h"
 #include "files/vcdwriter.h"
@@ -10,13 +11,13 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -99,7 +100,6 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     // Following redraws at every second refresh of the screen: smooth to the eye at half the processor time.
     // Zooming and panning redraw at once.
     frameTimer_ = new QTimer(this);
-    takeRefreshRate(QGuiApplication::primaryScreen());
     connect(frameTimer_, &QTimer::timeout, this, &DiagramWindow::refresh);
 
     connect(FollowButton, &QToolButton::clicked, this, [this] { view->setFollowing(true); });
@@ -143,6 +143,14 @@ void DiagramWindow::refresh()
 
 void DiagramWindow::showEvent(QShowEvent*)
 {
+    if (!placed_) {
+        // The first time only: afterwards the window keeps wherever the user put it.
+        placed_ = true;
+        if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
+            move(placeBeside(owner->frameGeometry(), frameGeometry().size(), owner->screen()->availableGeometry()));
+        connect(windowHandle(), &QWindow::screenChanged, this, &DiagramWindow::takeRefreshRate);
+    }
+    takeRefreshRate(screen());
     frameTimer_->start();
     refresh();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // "Временная диаграмма": the recording as a logic analyser shows it, live, with its controls: follow, fit,
 // clear, pause recording, the zero of the times, "Опрос входов", "Экспорт…", a scroll bar and the cursor and marker readout.
-// A window of its own, never modal; closing it only hides it, and recording goes on.
+// A window of its own, never modal, opened beside its owner; closing it only hides it, and recording goes on.
 #include "port/portrecorder.h"
 #include "port/statussampler.h"
 
@@ -52,7 +52,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // The frame timer's interval from the screen's refresh rate; the one place that reads it.
+    // The frame timer's interval from the refresh rate of the screen the window is on; the one place that reads
+    // it, again whenever the window moves to another screen.
     void takeRefreshRate(const QScreen* screen);
     void applySampling();
     // The scroll bar spans the recording from its first moment (or the window, when earlier) to now.
@@ -70,6 +71,7 @@ private:
     StatusSampler& sampler_;
     QTimer* frameTimer_ = nullptr;
     std::optional<int64_t> runStartNs_;
+    bool placed_ = false;
     QString exportName_;
     QElapsedTimer scrollShown_;
 };
