@@ -22,6 +22,7 @@ class QToolButton;
 namespace diagram {
 
 class TraceView;
+struct Pulse;
 
 class DiagramWindow final : public QWidget {
     Q_OBJECT
@@ -65,6 +66,8 @@ private:
     void showScrollRange();
     void scrollTo(int value);
     void showReadout();
+    QString pulseText(const Pulse& pulse) const;
+    QString statsText(int line) const;
     void applyZero();
 
     PortRecorder& recording_;

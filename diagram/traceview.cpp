@@ -351,6 +351,8 @@ void TraceView::mouseMoveEvent(QMouseEvent* event)
             setWindow(pressStartNs_ - dx * window_.nsPerPixel(), nsPerPixel());
     }
     cursorX_ = at.x() >= kLabelWidth ? std::optional<int>(at.x()) : std::nullopt;
+    const int row = at.y() >= kRulerHeight ? (at.y() - kRulerHeight) / kRowHeight : -1;
+    lineUnderPointer_ = row >= 1 && row < kRowCount ? std::optional<int>(row - 1) : std::nullopt;
     update();
     emit cursorMoved();
 }
@@ -371,6 +373,7 @@ void TraceView::mouseReleaseEvent(QMouseEvent* event)
 void TraceView::leaveEvent(QEvent*)
 {
     cursorX_.reset();
+    lineUnderPointer_.reset();
     update();
     emit cursorMoved();
 }

@@ -66,6 +66,8 @@ public:
     void setMarker(int which, int64_t ns);
     std::optional<int64_t> markerDelta() const;
     std::optional<int64_t> cursorNs() const;
+    // The line (0..16) whose row the pointer is over.
+    std::optional<int> lineUnderPointer() const { return lineUnderPointer_; }
     // The lines' pin levels at a time: the last stored moment at or before it, 0 (all unknown) before the first.
     uint32_t linesAt(int64_t ns) const;
     // The time of the nearest edge within a few pixels of ns, or ns itself.
@@ -107,6 +109,7 @@ private:
     int64_t zeroNs_;
     std::array<Marker, 2> markers_;
     std::optional<int> cursorX_;
+    std::optional<int> lineUnderPointer_;
     uint64_t seenEnd_ = 0;
     QPixmap labels_;
     // A press becomes a drag once the pointer moves a few pixels; otherwise its release sets a marker.
