@@ -4,6 +4,7 @@
 #include "diagram/placement.h"
 #include "diagram/timeformat.h"
 #include "diagram/traceview.h"
+#include "diagram/triggerdialog.h"
 #include "files/vcdwriter.h"
 #include "platform/filedialogs.h"
 #include "platform/messageboxes.h"
@@ -82,12 +83,27 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     ZeroBox->insertItem(kZeroRunStart, QStringLiteral("Время от начала прогона"));
     ZeroBox->setCurrentIndex(kZeroRunStart);
     ZeroBox->setToolTip(QStringLiteral("Откуда отсчитываются время на шкале и в метках; до первого прогона — от запуска"));
+    TriggerButton = makeButton("TriggerButton", QStringLiteral("Триггер…"), false, this);
+    TriggerButton->setCheckable(true); // down while a trigger is armed
+    PrevEventButton = makeButton("PrevEventButton", QStringLiteral("Предыдущее"), false, this);
+    PrevEventButton->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    PrevEventButton->setToolTip(QStringLiteral("Предыдущее событие триггера (Shift+F3)"));
+    NextEventButton = makeButton("NextEventButton", QStringLiteral("Следующее событие"), false, this);
+    NextEventButton->setShortcut(QKeySequence(Qt::Key_F3));
+    NextEventButton->setToolTip(QStringLiteral("Следующее событие триггера (F3)"));
     ExportButton = makeButton("ExportButton", QStringLiteral("Экспорт…"), false, this);
-    for (QWidget* tool :
-         std::initializer_list<QWidget*>{FollowButton, FitButton, ClearButton, PauseButton, SampleBox, SamplePeriod, ZeroBox})
+    // Two rows: the recording and the view above, finding and saving below.
+    for (QWidget* tool : std::initializer_list<QWidget*>{FollowButton, FitButton, ClearButton, PauseButton, SampleBox,
+                                                         SamplePeriod})
         tools->addWidget(tool);
     tools->addStretch(1);
-    tools->addWidget(ExportButton);
+    tools->addWidget(ZeroBox);
+    auto* finding = new QHBoxLayout;
+    column->addLayout(finding);
+    for (QWidget* tool : std::initializer_list<QWidget*>{TriggerButton, PrevEventButton, NextEventButton})
+        finding->addWidget(tool);
+    finding->addStretch(1);
+    finding->addWidget(ExportButton);
 
     view = new TraceView(recording_, this);
     column->addWidget(view, 1);
@@ -114,8 +130,11 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     connect(FitButton, &QToolButton::clicked, view, &TraceView::fitRecording);
     connect(ClearButton, &QToolButton::clicked, this, [this] {
         recording_.clear();
-        view->update();
+        view->clearTriggerMarks();
     });
+    connect(TriggerButton, &QToolButton::clicked, this, &DiagramWindow::TriggerButtonClick);
+    connect(PrevEventButton, &QToolButton::clicked, this, [this] { jumpToMatch(false); });
+    connect(NextEventButton, &QToolButton::clicked, this, [this] { jumpToMatch(true); });
     connect(PauseButton, &QToolButton::toggled, this, [this](bool paused) { recording_.setPaused(paused); });
     connect(SampleBox, &QCheckBox::toggled, this, &DiagramWindow::applySampling);
     connect(SamplePeriod, &QSpinBox::valueChanged, this, &DiagramWindow::applySampling);
@@ -146,6 +165,65 @@ void DiagramWindow::takeRefreshRate(const QScreen* screen)
 void DiagramWindow::refresh()
 {
     view->refresh();
+    if (!trigger_)
+        return;
+    const std::vector<int64_t> matches = trigger_->scan(recording_, recording_.end());
+    for (int64_t ns : matches)
+        view->addTriggerMark(ns);
+    if (matches.empty())
+        return;
+    if (triggerSettings_.mode == TriggerSettings::Mode::Single) {
+        showMatch(matches.front());
+        setTrigger(std::nullopt);
+    } else {
+        showMatch(matches.back());
+    }
+}
+
+void DiagramWindow::TriggerButtonClick()
+{
+    TriggerButton->setChecked(trigger_.has_value()); // the button shows whether one is armed, not the click
+    auto* dialog = findChild<TriggerDialog*>();
+    if (!dialog) {
+        dialog = new TriggerDialog(this);
+        connect(dialog, &QDialog::accepted, this, [this, dialog] {
+            QString reason;
+            setTrigger(dialog->settings(reason));
+        });
+        connect(dialog, &TriggerDialog::switchedOff, this, [this] { setTrigger(std::nullopt); });
+    }
+    dialog->load(triggerSettings_);
+    dialog->open();
+}
+
+void DiagramWindow::setTrigger(const std::optional<TriggerSettings>& settings)
+{
+    if (settings) {
+        triggerSettings_ = *settings;
+        trigger_.emplace(settings->condition, recording_.end()); // from now on
+    } else {
+        trigger_.reset();
+    }
+    TriggerButton->setChecked(trigger_.has_value());
+}
+
+void DiagramWindow::showMatch(int64_t ns)
+{
+    const double span = double(view->endNs() - view->startNs());
+    view->setWindow(ns - int64_t(span * triggerSettings_.sharePercent / 100), view->nsPerPixel());
+    matchShown_ = ns;
+}
+
+void DiagramWindow::jumpToMatch(bool forward)
+{
+    const std::vector<int64_t>& marks = view->triggerMarks();
+    const int64_t from = matchShown_.value_or(forward ? view->startNs() - 1 : view->endNs() + 1);
+    const auto next = forward ? std::upper_bound(marks.begin(), marks.end(), from)
+                              : std::lower_bound(marks.begin(), marks.end(), from);
+    if (forward && next != marks.end())
+        showMatch(*next);
+    else if (!forward && next != marks.begin())
+        showMatch(*std::prev(next));
 }
 
 void DiagramWindow::showEvent(QShowEvent*)
