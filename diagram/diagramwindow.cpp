@@ -1,22 +1,26 @@
 #include "diagram/diagramwindow.h"
 
+#include "diagram/measure.h"
+#include "diagram/placement.h"
 #include "diagram/timeformat.h"
 #include "diagram/traceview.h"
+#include "diagram/triggerdialog.h"
 #include "files/vcdwriter.h"
 #include "platform/filedialogs.h"
 #include "platform/messageboxes.h"
 #include "platform/ui/font.h"
+#include "port/portlines.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -79,12 +83,27 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     ZeroBox->insertItem(kZeroRunStart, QStringLiteral("Время от начала прогона"));
     ZeroBox->setCurrentIndex(kZeroRunStart);
     ZeroBox->setToolTip(QStringLiteral("Откуда отсчитываются время на шкале и в метках; до первого прогона — от запуска"));
+    TriggerButton = makeButton("TriggerButton", QStringLiteral("Триггер…"), false, this);
+    TriggerButton->setCheckable(true); // down while a trigger is armed
+    PrevEventButton = makeButton("PrevEventButton", QStringLiteral("Предыдущее"), false, this);
+    PrevEventButton->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    PrevEventButton->setToolTip(QStringLiteral("Предыдущее событие триггера (Shift+F3)"));
+    NextEventButton = makeButton("NextEventButton", QStringLiteral("Следующее событие"), false, this);
+    NextEventButton->setShortcut(QKeySequence(Qt::Key_F3));
+    NextEventButton->setToolTip(QStringLiteral("Следующее событие триггера (F3)"));
     ExportButton = makeButton("ExportButton", QStringLiteral("Экспорт…"), false, this);
-    for (QWidget* tool :
-         std::initializer_list<QWidget*>{FollowButton, FitButton, ClearButton, PauseButton, SampleBox, SamplePeriod, ZeroBox})
+    // Two rows: the recording and the view above, finding and saving below.
+    for (QWidget* tool : std::initializer_list<QWidget*>{FollowButton, FitButton, ClearButton, PauseButton, SampleBox,
+                                                         SamplePeriod})
         tools->addWidget(tool);
     tools->addStretch(1);
-    tools->addWidget(ExportButton);
+    tools->addWidget(ZeroBox);
+    auto* finding = new QHBoxLayout;
+    column->addLayout(finding);
+    for (QWidget* tool : std::initializer_list<QWidget*>{TriggerButton, PrevEventButton, NextEventButton})
+        finding->addWidget(tool);
+    finding->addStretch(1);
+    finding->addWidget(ExportButton);
 
     view = new TraceView(recording_, this);
     column->addWidget(view, 1);
@@ -94,12 +113,16 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     ReadoutLabel = new QLabel(this);
     ReadoutLabel->setObjectName(QStringLiteral("ReadoutLabel"));
     ReadoutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long readout is cut at the window's edge rather than widening the window.
+    ReadoutLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Room for all three lines, so the traces keep their height as the readout grows and shrinks.
+    ReadoutLabel->setFixedHeight(3 * ReadoutLabel->fontMetrics().lineSpacing() + 2);
+    ReadoutLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(ReadoutLabel);
 
     // Following redraws at every second refresh of the screen: smooth to the eye at half the processor time.
     // Zooming and panning redraw at once.
     frameTimer_ = new QTimer(this);
-    takeRefreshRate(QGuiApplication::primaryScreen());
     connect(frameTimer_, &QTimer::timeout, this, &DiagramWindow::refresh);
 
     connect(FollowButton, &QToolButton::clicked, this, [this] { view->setFollowing(true); });
@@ -107,8 +130,11 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     connect(FitButton, &QToolButton::clicked, view, &TraceView::fitRecording);
     connect(ClearButton, &QToolButton::clicked, this, [this] {
         recording_.clear();
-        view->update();
+        view->clearTriggerMarks();
     });
+    connect(TriggerButton, &QToolButton::clicked, this, &DiagramWindow::TriggerButtonClick);
+    connect(PrevEventButton, &QToolButton::clicked, this, [this] { jumpToMatch(false); });
+    connect(NextEventButton, &QToolButton::clicked, this, [this] { jumpToMatch(true); });
     connect(PauseButton, &QToolButton::toggled, this, [this](bool paused) { recording_.setPaused(paused); });
     connect(SampleBox, &QCheckBox::toggled, this, &DiagramWindow::applySampling);
     connect(SamplePeriod, &QSpinBox::valueChanged, this, &DiagramWindow::applySampling);
@@ -139,10 +165,77 @@ void DiagramWindow::takeRefreshRate(const QScreen* screen)
 void DiagramWindow::refresh()
 {
     view->refresh();
+    if (!trigger_)
+        return;
+    const std::vector<int64_t> matches = trigger_->scan(recording_, recording_.end());
+    for (int64_t ns : matches)
+        view->addTriggerMark(ns);
+    if (matches.empty())
+        return;
+    if (triggerSettings_.mode == TriggerSettings::Mode::Single) {
+        showMatch(matches.front());
+        setTrigger(std::nullopt);
+    } else {
+        showMatch(matches.back());
+    }
+}
+
+void DiagramWindow::TriggerButtonClick()
+{
+    TriggerButton->setChecked(trigger_.has_value()); // the button shows whether one is armed, not the click
+    auto* dialog = findChild<TriggerDialog*>();
+    if (!dialog) {
+        dialog = new TriggerDialog(this);
+        connect(dialog, &QDialog::accepted, this, [this, dialog] {
+            QString reason;
+            setTrigger(dialog->settings(reason));
+        });
+        connect(dialog, &TriggerDialog::switchedOff, this, [this] { setTrigger(std::nullopt); });
+    }
+    dialog->load(triggerSettings_);
+    dialog->open();
+}
+
+void DiagramWindow::setTrigger(const std::optional<TriggerSettings>& settings)
+{
+    if (settings) {
+        triggerSettings_ = *settings;
+        trigger_.emplace(settings->condition, recording_.end()); // from now on
+    } else {
+        trigger_.reset();
+    }
+    TriggerButton->setChecked(trigger_.has_value());
+}
+
+void DiagramWindow::showMatch(int64_t ns)
+{
+    const double span = double(view->endNs() - view->startNs());
+    view->setWindow(ns - int64_t(span * triggerSettings_.sharePercent / 100), view->nsPerPixel());
+    matchShown_ = ns;
+}
+
+void DiagramWindow::jumpToMatch(bool forward)
+{
+    const std::vector<int64_t>& marks = view->triggerMarks();
+    const int64_t from = matchShown_.value_or(forward ? view->startNs() - 1 : view->endNs() + 1);
+    const auto next = forward ? std::upper_bound(marks.begin(), marks.end(), from)
+                              : std::lower_bound(marks.begin(), marks.end(), from);
+    if (forward && next != marks.end())
+        showMatch(*next);
+    else if (!forward && next != marks.begin())
+        showMatch(*std::prev(next));
 }
 
 void DiagramWindow::showEvent(QShowEvent*)
 {
+    if (!placed_) {
+        // The first time only: afterwards the window keeps wherever the user put it.
+        placed_ = true;
+        if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
+            move(placeBeside(owner->frameGeometry(), frameGeometry().size(), owner->screen()->availableGeometry()));
+        connect(windowHandle(), &QWindow::screenChanged, this, &DiagramWindow::takeRefreshRate);
+    }
+    takeRefreshRate(screen());
     frameTimer_->start();
     refresh();
 }
@@ -191,21 +284,60 @@ void DiagramWindow::scrollTo(int value)
     view->setWindow(span.begin + int64_t(double(value) / kScrollSteps * double(span.total)), view->nsPerPixel());
 }
 
+// Three lines: the pointer, the markers, and what lies between the markers on the line under the pointer.
 void DiagramWindow::showReadout()
 {
-    QStringList parts;
+    QStringList pointer, markers;
+    QString between;
     const int64_t zero = view->zeroNs();
-    if (const auto cursor = view->cursorNs())
-        parts << QStringLiteral("Курсор: %1").arg(formatTime(*cursor - zero, pixelPrecision(view->nsPerPixel())));
+    if (const auto cursor = view->cursorNs()) {
+        pointer << QStringLiteral("Курсор: %1").arg(formatTime(*cursor - zero, pixelPrecision(view->nsPerPixel())));
+        if (const auto line = view->lineUnderPointer())
+            if (const auto pulse = pulseAt(recording_, *line, *cursor))
+                pointer << pulseText(*pulse);
+    }
     for (int which = 0; which < 2; ++which)
         if (const auto& marker = view->marker(which))
-            parts << QStringLiteral("%1: %2").arg(which == 0 ? QStringLiteral("A") : QStringLiteral("B"),
-                                                 formatTime(*marker - zero));
-    if (const auto delta = view->markerDelta())
-        parts << QStringLiteral("B − A: %1").arg(formatTime(*delta));
-    if (parts.isEmpty())
-        parts << QStringLiteral("Щелчок ставит метку A, правый щелчок — метку B");
-    ReadoutLabel->setText(parts.join(QStringLiteral("    ")));
+            markers << QStringLiteral("%1: %2").arg(which == 0 ? QStringLiteral("A") : QStringLiteral("B"),
+                                                   formatTime(*marker - zero));
+    if (const auto delta = view->markerDelta()) {
+        markers << QStringLiteral("B − A: %1").arg(formatTime(*delta))
+                << QStringLiteral("1/(B − A): %1").arg(formatFrequency(std::abs(*delta)));
+        if (const auto line = view->lineUnderPointer())
+            between = statsText(*line);
+    }
+    QStringList lines;
+    for (const QStringList& parts : {pointer, markers, QStringList(between)})
+        if (!parts.join(QString()).isEmpty())
+            lines << parts.join(QStringLiteral("    "));
+    if (lines.isEmpty())
+        lines << QStringLiteral("Щелчок ставит метку A, правый щелчок — метку B");
+    ReadoutLabel->setText(lines.join(u'\n'));
+}
+
+QString DiagramWindow::pulseText(const Pulse& pulse) const
+{
+    const auto width = pulse.width();
+    const auto period = pulse.period();
+    QString text = QStringLiteral("Импульс %1: %2").arg(pulse.high ? QStringLiteral("1") : QStringLiteral("0"))
+                       .arg(width ? formatTime(*width) : QStringLiteral("идёт"));
+    if (period)
+        text += QStringLiteral(", период %1 (%2)").arg(formatTime(*period), formatFrequency(*period));
+    return text;
+}
+
+// Between the markers, taken in time order, on the line under the pointer.
+QString DiagramWindow::statsText(int line) const
+{
+    const int64_t a = *view->marker(0);
+    const int64_t b = *view->marker(1);
+    const LineStats stats = measureLine(recording_, line, std::min(a, b), std::max(a, b));
+    const auto duty = stats.duty();
+    return QStringLiteral("%1: фронтов %2, высокий %3, низкий %4, заполнение %5")
+        .arg(QString::fromLatin1(portlines::kLines[size_t(line)].name))
+        .arg(stats.risingEdges)
+        .arg(formatTime(stats.highNs), formatTime(stats.lowNs),
+             duty ? QStringLiteral("%1 %").arg(*duty * 100, 0, 'f', 1) : QStringLiteral("—"));
 }
 
 void DiagramWindow::setRunStart(int64_t ns)

@@ -1,7 +1,8 @@
 #pragma once
 // "Временная диаграмма": the recording as a logic analyser shows it, live, with its controls: follow, fit,
-// clear, pause recording, the zero of the times, "Опрос входов", "Экспорт…", a scroll bar and the cursor and marker readout.
-// A window of its own, never modal; closing it only hides it, and recording goes on.
+// clear, pause recording, the zero of the times, the trigger and its events, "Опрос входов", "Экспорт…", a scroll bar and the cursor and marker readout.
+// A window of its own, never modal, opened beside its owner; closing it only hides it, and recording goes on.
+#include "diagram/trigger.h"
 #include "port/portrecorder.h"
 #include "port/statussampler.h"
 
@@ -22,6 +23,7 @@ class QToolButton;
 namespace diagram {
 
 class TraceView;
+struct Pulse;
 
 class DiagramWindow final : public QWidget {
     Q_OBJECT
@@ -41,18 +43,25 @@ public:
     QCheckBox* SampleBox = nullptr;
     QSpinBox* SamplePeriod = nullptr;
     QComboBox* ZeroBox = nullptr;
+    QToolButton* TriggerButton = nullptr;
+    QToolButton* PrevEventButton = nullptr;
+    QToolButton* NextEventButton = nullptr;
     QToolButton* ExportButton = nullptr;
     QScrollBar* ScrollBar = nullptr;
     QLabel* ReadoutLabel = nullptr;
 
     void ExportButtonClick();
+    // Opens "Триггер" (window-modal, nothing waits); OK arms the trigger from then on.
+    void TriggerButtonClick();
+    void setTrigger(const std::optional<TriggerSettings>& settings);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // The frame timer's interval from the screen's refresh rate; the one place that reads it.
+    // The frame timer's interval from the refresh rate of the screen the window is on; the one place that reads
+    // it, again whenever the window moves to another screen.
     void takeRefreshRate(const QScreen* screen);
     void applySampling();
     // The scroll bar spans the recording from its first moment (or the window, when earlier) to now.
@@ -64,12 +73,22 @@ private:
     void showScrollRange();
     void scrollTo(int value);
     void showReadout();
+    QString pulseText(const Pulse& pulse) const;
+    QString statsText(int line) const;
     void applyZero();
+    // Puts ns at the trigger's share of the view.
+    void showMatch(int64_t ns);
+    // "Следующее событие" / "Предыдущее": from the match last shown, or from the view's edge.
+    void jumpToMatch(bool forward);
 
     PortRecorder& recording_;
     StatusSampler& sampler_;
     QTimer* frameTimer_ = nullptr;
     std::optional<int64_t> runStartNs_;
+    bool placed_ = false;
+    TriggerSettings triggerSettings_;
+    std::optional<TriggerScan> trigger_;
+    std::optional<int64_t> matchShown_;
     QString exportName_;
     QElapsedTimer scrollShown_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // A mark at one time of the recording, named by a letter and drawn as a line across the rows: the markers A and
-// B the user sets with the mouse.
+// B the user sets with the mouse; the trigger's T, drawn at each of its matches.
 #include <QColor>
 #include <QString>
 

@@ -60,6 +60,25 @@ QString formatTime(int64_t ns, int64_t precisionNs, int64_t magnitudeNs)
     return text + u' ' + QCoreApplication::translate("TimeFormat", unit.name);
 }
 
+QString formatFrequency(int64_t periodNs)
+{
+    if (periodNs <= 0)
+        return QStringLiteral("—");
+    const double hz = double(kNsPerSecond) / double(periodNs);
+    struct Scale {
+        double hz;
+        const char* name;
+    };
+    static const std::array<Scale, 3> kScales{{{1e6, QT_TRANSLATE_NOOP("TimeFormat", "МГц")},
+                                               {1e3, QT_TRANSLATE_NOOP("TimeFormat", "кГц")},
+                                               {1, QT_TRANSLATE_NOOP("TimeFormat", "Гц")}}};
+    const Scale& scale = *std::find_if(kScales.begin(), kScales.end() - 1, [&](const Scale& s) { return hz >= s.hz; });
+    const double value = hz / scale.hz;
+    // Four significant digits from 1 to 999.9 of the unit.
+    const int decimals = value >= 100 ? 1 : value >= 10 ? 2 : 3;
+    return QString::number(value, 'f', decimals) + u' ' + QCoreApplication::translate("TimeFormat", scale.name);
+}
+
 int64_t pixelPrecision(double nsPerPixel)
 {
     int64_t precision = 1;

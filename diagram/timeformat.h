@@ -16,6 +16,9 @@ inline constexpr int64_t kNsPerSecond = 1'000'000'000;
 // trailing zeros; digits finer than the precision are cut off. "50 мс", "1.25 с", "613.5 с", "12.5 мкс".
 QString formatTime(int64_t ns, int64_t precisionNs = 1, int64_t magnitudeNs = -1);
 
+// 1 / periodNs with four significant digits in "Гц", "кГц" or "МГц": "1.000 кГц", "12.50 Гц".
+QString formatFrequency(int64_t periodNs);
+
 // The precision a readout has when one pixel covers nsPerPixel: the largest power of ten not above it.
 int64_t pixelPrecision(double nsPerPixel);
 

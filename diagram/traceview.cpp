@@ -39,7 +39,8 @@ QString hexByte(uint8_t value)
 
 TraceView::TraceView(PortRecorder& recording, QWidget* parent)
     : QWidget(parent), recording_(recording), window_(recording.now()), traces_(recording), zeroNs_(recording.originNs()),
-      markers_{Marker(QStringLiteral("A"), QColor(255, 90, 90)), Marker(QStringLiteral("B"), QColor(230, 110, 255))}
+      markers_{Marker(QStringLiteral("A"), QColor(255, 90, 90)), Marker(QStringLiteral("B"), QColor(230, 110, 255))},
+      triggerMarker_(QStringLiteral("T"), QColor(255, 230, 80))
 {
     setObjectName(QStringLiteral("TraceView"));
     setMouseTracking(true);
@@ -131,6 +132,18 @@ void TraceView::setMarker(int which, int64_t ns)
     markers_[size_t(which)].setTime(ns);
     update();
     emit markersChanged();
+}
+
+void TraceView::addTriggerMark(int64_t ns)
+{
+    triggerMarks_.push_back(ns);
+    update();
+}
+
+void TraceView::clearTriggerMarks()
+{
+    triggerMarks_.clear();
+    update();
 }
 
 std::optional<int64_t> TraceView::markerDelta() const
@@ -279,6 +292,9 @@ void TraceView::paintBusValues(QPainter& painter)
 void TraceView::paintMarks(QPainter& painter)
 {
     const int bottom = rowTop(kRowCount);
+    const auto firstShown = std::lower_bound(triggerMarks_.begin(), triggerMarks_.end(), startNs());
+    for (auto mark = firstShown; mark != triggerMarks_.end() && *mark <= endNs(); ++mark)
+        triggerMarker_.paint(painter, xOfTime(*mark), kRulerHeight, bottom);
     for (const Marker& marker : markers_) {
         if (!marker.time())
             continue;
@@ -351,6 +367,8 @@ void TraceView::mouseMoveEvent(QMouseEvent* event)
             setWindow(pressStartNs_ - dx * window_.nsPerPixel(), nsPerPixel());
     }
     cursorX_ = at.x() >= kLabelWidth ? std::optional<int>(at.x()) : std::nullopt;
+    const int row = at.y() >= kRulerHeight ? (at.y() - kRulerHeight) / kRowHeight : -1;
+    lineUnderPointer_ = row >= 1 && row < kRowCount ? std::optional<int>(row - 1) : std::nullopt;
     update();
     emit cursorMoved();
 }
@@ -371,6 +389,7 @@ void TraceView::mouseReleaseEvent(QMouseEvent* event)
 void TraceView::leaveEvent(QEvent*)
 {
     cursorX_.reset();
+    lineUnderPointer_.reset();
     update();
     emit cursorMoved();
 }

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace diagram {
 
@@ -65,7 +66,13 @@ public:
     const std::optional<int64_t>& marker(int which) const { return markers_[size_t(which)].time(); }
     void setMarker(int which, int64_t ns);
     std::optional<int64_t> markerDelta() const;
+    // The trigger's matches, marked T, in time order.
+    const std::vector<int64_t>& triggerMarks() const { return triggerMarks_; }
+    void addTriggerMark(int64_t ns);
+    void clearTriggerMarks();
     std::optional<int64_t> cursorNs() const;
+    // The line (0..16) whose row the pointer is over.
+    std::optional<int> lineUnderPointer() const { return lineUnderPointer_; }
     // The lines' pin levels at a time: the last stored moment at or before it, 0 (all unknown) before the first.
     uint32_t linesAt(int64_t ns) const;
     // The time of the nearest edge within a few pixels of ns, or ns itself.
@@ -106,7 +113,10 @@ private:
     TraceImage traces_;
     int64_t zeroNs_;
     std::array<Marker, 2> markers_;
+    Marker triggerMarker_;
+    std::vector<int64_t> triggerMarks_;
     std::optional<int> cursorX_;
+    std::optional<int> lineUnderPointer_;
     uint64_t seenEnd_ = 0;
     QPixmap labels_;
     // A press becomes a drag once the pointer moves a few pixels; otherwise its release sets a marker.

@@ -37,6 +37,8 @@ protected:
         window.refresh();
     }
 
+    // The y of line's row (0..16), half way down it.
+    static int rowY(int line) { return diagram::TraceView::kRulerHeight + (line + 1) * diagram::TraceView::kRowHeight + 10; }
     void mouse(QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held, int y = 100)
     {
         const QPointF at(x, y);
@@ -67,7 +69,8 @@ protected:
     void showFrom(int64_t ms, double nsPerPixel) { view->setWindow(ms * kMs, nsPerPixel); }
 
     platform::VirtualClock clock;
-    PortRecorder recorder{[this] { return clock.nowMs() * kMs; }, 1 << 16};
+    int64_t extraNs = 0; // below the virtual clock's milliseconds, for trains faster than it ticks
+    PortRecorder recorder{[this] { return clock.nowMs() * kMs + extraNs; }, 1 << 16};
     RecordingDriver driver{[this] { return clock.nowMs(); }};
     StatusSampler sampler{driver, clock, recorder};
     RecordingMessageBoxes boxes;

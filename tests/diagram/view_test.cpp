@@ -171,7 +171,7 @@ TEST_F(DiagramTest, MarkersSnapToTheEdgesAndReadTheTimeBetween)
     EXPECT_EQ(view->marker(0), 100 * kMs);
     EXPECT_EQ(view->marker(1), 150 * kMs);
     EXPECT_EQ(view->markerDelta(), 50 * kMs);
-    EXPECT_EQ(window.ReadoutLabel->text(), QStringLiteral("A: 100 мс    B: 150 мс    B − A: 50 мс"));
+    EXPECT_EQ(window.ReadoutLabel->text(), QStringLiteral("A: 100 мс    B: 150 мс    B − A: 50 мс    1/(B − A): 20.00 Гц"));
 
     // Far from any edge a marker stays where it was put.
     click(view->xOfTime(200 * kMs), Qt::LeftButton);
