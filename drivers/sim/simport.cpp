@@ -10,7 +10,7 @@ namespace inpout {
 
 namespace {
 
-// A file cut short again and again under the port: after these many repairs an access goes on from the last state.
+// A file cut short again and again under the port: after these many repairs an access goes on without the mapping.
 constexpr int kRepairsPerAccess = 8;
 
 } // namespace
@@ -147,8 +147,11 @@ RegisterWord SimPort::perform(const PortAccess& access)
     const bool done = withRepairs([&] {
         return lockFree_ ? mapped_->perform(access, now, last_) : locked_.perform(access, now, last_);
     });
-    if (!done)
-        last_.registers = withLanes(last_.registers, access.lanes, access.values); // written back at a later access
+    if (!done && access.lanes != 0) {
+        // Cut again after every repair: the access lands in the file with system calls, which cannot fault.
+        last_.registers = withLanes(last_.registers, access.lanes, access.values);
+        writeStateHead(fd_, last_);
+    }
     return last_.registers;
 }
 

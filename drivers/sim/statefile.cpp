@@ -232,8 +232,13 @@ Repaired repairStateFile(int fd, const SimState& last, std::string* why)
     SimHead head {};
     if (readHead(fd, head) && headIntact(head))
         return done;
-    head = headWith(last);
-    return writeAllAt(fd, &head, sizeof head, 0, why) ? Repaired::Head : Repaired::Failed;
+    return writeStateHead(fd, last, why) ? Repaired::Head : Repaired::Failed;
+}
+
+bool writeStateHead(int fd, const SimState& state, std::string* why)
+{
+    const SimHead head = headWith(state);
+    return writeAllAt(fd, &head, sizeof head, 0, why);
 }
 
 bool readAllAt(int fd, void* buffer, size_t size, off_t offset)

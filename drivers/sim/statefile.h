@@ -91,6 +91,8 @@ enum class Repaired { Nothing, Size, Head, Failed };
 // Brings back a file cut short or overwritten: its full size, and, where the header or the registers were lost,
 // the header with the given state. Says which it had to do, or that it could not (and why).
 Repaired repairStateFile(int fd, const SimState& last, std::string* why = nullptr);
+// Writes the header with the given state over whatever the file holds: never faults, as the mapping may.
+bool writeStateHead(int fd, const SimState& state, std::string* why = nullptr);
 
 // Opens the state file, creating it (0600) when missing, and joins its users; -1 with the refusal when it
 // cannot be used. A file that is not a regular file of the user's, that others can access, or that holds

@@ -1,9 +1,9 @@
 // The virtual bench lptsim: what it shows of the program's accesses, and how it treats bad arguments.
 #include "driverfixture.h"
 #include "drivers/sim/simport.h"
+#include "platform/clockwait.h"
 #include "port/registers.h"
 
-#include <ctime>
 #include <regex>
 #include <sstream>
 
@@ -11,9 +11,7 @@ namespace {
 
 uint64_t monotonicNs()
 {
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+    return static_cast<uint64_t>(platform::monotonicNowNs());
 }
 
 std::vector<std::string> lines(const std::string& text)
