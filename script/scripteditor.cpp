@@ -346,13 +346,13 @@ void ScriptEditor::ButNewClick()
 {
     state_.rowCount = 1;
     changeRows([&] {
-        table_.setRows({stopRow()});
+        table_.setRows(std::vector<ScriptRow>{stopRow()});
         state_.loadedSectionCount = 0;
     });
     selectRow(0);
 }
 
-void ScriptEditor::setRows(std::vector<ScriptRow> rows)
+void ScriptEditor::setRows(RowStore rows)
 {
     changeRows([&] {
         state_.rowCount = int(rows.size());
