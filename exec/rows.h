@@ -9,6 +9,9 @@
 
 enum class Cell { Number, Command, Par1, Par2, Par3, Par4, Comment };
 
+// What a cell reads when the file it came from lacks its key.
+inline const QString kMissingCell = QStringLiteral("none");
+
 // The six cells a row stores; its number is its position.
 struct ScriptRow {
     QString command;
@@ -36,14 +39,6 @@ auto storedCell(Row& row, Cell which) -> decltype(&row.command)
     case Cell::Number: break;
     }
     return nullptr;
-}
-
-// A cell of the row at position (counted from 0): its number counts from 1, the other cells are stored.
-inline QString cellOf(const ScriptRow& row, int position, Cell which)
-{
-    if (which == Cell::Number)
-        return QString::number(position + 1);
-    return *storedCell(row, which);
 }
 
 class ScriptRows {

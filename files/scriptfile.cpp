@@ -2,6 +2,7 @@
 
 #include "files/diskfile.h"
 #include "files/outofmemory.h"
+#include "platform/cp1251.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
 
@@ -17,29 +18,67 @@ namespace {
 
 const QString kImageSection = QStringLiteral("Image");
 const QString kLoadFileKey = QStringLiteral("LoadFile");
-const QString kMissing = QStringLiteral("none");
 
 // The stored cells in the order they are written.
 constexpr std::array<Cell, 6> kStoredCells{Cell::Command, Cell::Par1, Cell::Par2, Cell::Par3, Cell::Par4, Cell::Comment};
 const std::array<QString, 6> kKeys{QStringLiteral("Command"), QStringLiteral("Par1"), QStringLiteral("Par2"),
                                    QStringLiteral("Par3"), QStringLiteral("Par4"), QStringLiteral("Comment")};
 
-OpenedScript scriptFromBytes(const QByteArray& bytes)
+// The section being read: a row's cells, or an Image section's path; the first of equal keys counts.
+struct SectionBeingRead {
+    bool image = false;
+    RowStore::FileCells cells;
+    std::optional<QByteArrayView> loadFile;
+
+    void take(const platform::ProfileLine& line)
+    {
+        if (image) {
+            if (!loadFile && platform::sameProfileName(line.name, kLoadFileKey))
+                loadFile = line.value();
+            return;
+        }
+        for (size_t key = 0; key < kKeys.size(); ++key)
+            if (!cells[key] && platform::sameProfileName(line.name, kKeys[key]))
+                cells[key] = line.value();
+    }
+
+    void endInto(OpenedScript& script) const
+    {
+        if (!image) {
+            script.rows.appendFromFile(cells);
+            return;
+        }
+        // A path like the one before shares its text.
+        const QString path = loadFile ? platform::fromCp1251(*loadFile) : kMissingCell;
+        script.imagePaths.append(!script.imagePaths.isEmpty() && script.imagePaths.back() == path
+                                     ? script.imagePaths.back()
+                                     : path);
+    }
+};
+
+OpenedScript scriptFromBytes(QByteArrayView bytes)
 {
     OpenedScript script;
-    const platform::IniFile profile = platform::IniFile::parse(bytes);
-    const QStringList sections = profile.readSections();
-    script.loadedSectionCount = int32_t(sections.size());
-    script.rows.reserve(size_t(sections.size()));
-    for (qsizetype i = 0; i < sections.size(); ++i) {
-        // Each section reads its own keys, so two sections of the same name give two different rows.
-        if (sections[i] == kImageSection) {
-            script.imagePaths.append(profile.readString(i, kLoadFileKey, kMissing));
-            continue;
+    // Every header holds a "[".
+    script.rows.reserveForFile(bytes.size(), bytes.count('['));
+    std::optional<SectionBeingRead> section; // none before the first header
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        const platform::ProfileLine line = platform::nextProfileLine(bytes, pos);
+        if (line.kind == platform::ProfileLine::Kind::Header) {
+            // Each section reads its own keys, so two sections of the same name give two different rows.
+            if (section)
+                section->endInto(script);
+            section.emplace();
+            section->image = QLatin1StringView(line.name) == kImageSection;
+            ++script.loadedSectionCount;
+        } else if (line.kind == platform::ProfileLine::Kind::Key && section) {
+            section->take(line);
         }
-        const auto read = [&](int key) { return profile.readString(i, kKeys[size_t(key)], kMissing); };
-        script.rows.push_back({read(0), read(1), read(2), read(3), read(4), read(5)});
     }
+    if (section)
+        section->endInto(script);
+    script.rows.squeeze();
     return script;
 }
 
@@ -55,7 +94,7 @@ std::optional<QString> OpenedScript::pictureToShow() const
 
 QString OpenedScript::cell(int row, Cell which) const
 {
-    return cellOf(rows[size_t(row)], row, which);
+    return which == Cell::Number ? QString::number(row + 1) : rows.cell(size_t(row), which);
 }
 
 OpenedScript readScriptFile(const QString& path)

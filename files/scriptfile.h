@@ -1,14 +1,13 @@
 #pragma once
 // Script files (*.par): one profile section per row, named by the row's number, with the keys Command,
 // Par1..Par4 and Comment, then the section Image with the key LoadFile holding the picture's path.
-#include "exec/rows.h"
+#include "exec/rowstore.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace files {
 
@@ -16,7 +15,7 @@ namespace files {
 class OpenedScript final : public ScriptRows {
 public:
     // Every section but "Image" (exact letter case), in file order; a missing key reads "none".
-    std::vector<ScriptRow> rows;
+    RowStore rows;
     // Every section of the file, Image included.
     int32_t loadedSectionCount = 0;
     // LoadFile of each section named "Image", in file order ("none" when the key is missing).
@@ -29,6 +28,7 @@ public:
     QString cell(int row, Cell which) const override;
 };
 
+// The file is read line by line from its bytes, and only the rows and the image paths are kept.
 // A file that does not exist, or holds no sections, gives no rows and a count of 0. Throws
 // platform::EFOpenError "Cannot open file <path>" when the file exists but cannot be read.
 OpenedScript readScriptFile(const QString& path);

@@ -363,13 +363,13 @@ void ScriptEditor::countRows()
 void ScriptEditor::ButNewClick()
 {
     changeRows([&] {
-        table_.setRows({stopRow()});
+        table_.setRows(std::vector<ScriptRow>{stopRow()});
         state_.loadedSectionCount = 0;
     });
     selectRow(0);
 }
 
-void ScriptEditor::setRows(std::vector<ScriptRow> rows)
+void ScriptEditor::setRows(RowStore rows)
 {
     changeRows([&] { table_.setRows(std::move(rows)); });
 }

@@ -57,8 +57,8 @@ public:
     void markRunningRow(int position);
 
     // Opening a file: the rows replace the script.
-    void setRows(std::vector<ScriptRow> rows);
-    const std::vector<ScriptRow>& rows() const { return table_.rows(); }
+    void setRows(RowStore rows);
+    std::vector<ScriptRow> rows() const { return table_.rows(); }
 
     // The interpreter's error report goes into the comment box.
     void setCommentBoxText(const QString& text);

@@ -39,7 +39,7 @@ int ScriptTable::rowCount() const
 
 QString ScriptTable::cell(int row, Cell which) const
 {
-    return cellOf(rows_[size_t(row)], row, which);
+    return which == Cell::Number ? QString::number(row + 1) : rows_.cell(size_t(row), which);
 }
 
 void ScriptTable::appendRow(const ScriptRow& row)
@@ -50,7 +50,7 @@ void ScriptTable::appendRow(const ScriptRow& row)
 void ScriptTable::insertRowAt(int position, const ScriptRow& row)
 {
     beginInsertRows({}, position, position);
-    rows_.insert(rows_.begin() + position, row);
+    rows_.insert(size_t(position), row);
     endInsertRows();
     emit edited();
 }
@@ -58,12 +58,12 @@ void ScriptTable::insertRowAt(int position, const ScriptRow& row)
 void ScriptTable::removeRowAt(int position)
 {
     beginRemoveRows({}, position, position);
-    rows_.erase(rows_.begin() + position);
+    rows_.erase(size_t(position));
     endRemoveRows();
     emit edited();
 }
 
-void ScriptTable::setRows(std::vector<ScriptRow> rows)
+void ScriptTable::setRows(RowStore rows)
 {
     beginResetModel();
     rows_ = std::move(rows);
@@ -73,10 +73,9 @@ void ScriptTable::setRows(std::vector<ScriptRow> rows)
 
 void ScriptTable::setCell(int position, Cell which, const QString& text)
 {
-    QString* stored = storedCell(rows_[size_t(position)], which);
-    if (!stored)
+    if (which == Cell::Number)
         return;
-    *stored = text;
+    rows_.setCell(size_t(position), which, text);
     const QModelIndex changed = index(position, int(which));
     emit dataChanged(changed, changed, {Qt::DisplayRole});
     emit edited();

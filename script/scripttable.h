@@ -1,7 +1,8 @@
 #pragma once
-// The script table: the rows behind ListView1 and the only store of the script. Every cell is text; the
-// number cell is the row's position, so numbers read "1".."n" by construction.
-#include "exec/rows.h"
+// The script table: the rows behind ListView1 and the only store of the script. Every cell is text, kept
+// compactly and decoded when shown; the number cell is the row's position, so numbers read "1".."n" by
+// construction.
+#include "exec/rowstore.h"
 
 #include <QAbstractTableModel>
 #include <QFont>
@@ -32,15 +33,16 @@ public:
     int rowCount() const override;
     QString cell(int row, Cell which) const override;
 
-    const std::vector<ScriptRow>& rows() const { return rows_; }
-    const ScriptRow& row(int position) const { return rows_[size_t(position)]; }
+    // Every row decoded.
+    std::vector<ScriptRow> rows() const { return rows_.toVector(); }
+    ScriptRow row(int position) const { return rows_[size_t(position)]; }
 
     void appendRow(const ScriptRow& row);
     // The row at position and all after it move one place down.
     void insertRowAt(int position, const ScriptRow& row);
     void removeRowAt(int position);
     // Replaces every row in one go (opening a file).
-    void setRows(std::vector<ScriptRow> rows);
+    void setRows(RowStore rows);
     // The number cell is not writable: it is the position.
     void setCell(int position, Cell which, const QString& text);
     // Tells the views that the numbers from position `from` to the end changed.
@@ -65,6 +67,6 @@ signals:
 private:
     void showRowChanged(int position);
 
-    std::vector<ScriptRow> rows_;
+    RowStore rows_;
     int runningRow_ = -1;
 };

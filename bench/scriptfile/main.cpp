@@ -1,68 +1,187 @@
-// How long a script of 100,000 rows takes to save and to open.
+// Opening big script files: how long our reader takes and how much memory it needs at its peak, against
+// QSettings' INI reader on the same files in the same run. Each open runs in a child process of its own, so
+// that its peak is its own; an empty child gives the start-up's share, taken off. Runs interleave the readers.
+#include "bench/timers/percentiles.h"
 #include "files/scriptfile.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <functional>
+#include <cstring>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
-constexpr int kRows = 100000;
-
-files::OpenedScript bigScript()
+files::OpenedScript scriptOf(int rows)
 {
     files::OpenedScript script;
-    script.rows.reserve(kRows);
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         if (i % 2 == 0)
             script.rows.push_back({commandWord(Command::SetData), QString::number(i % 256), QStringLiteral(" "),
                                    QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("Шаг ") + QString::number(i)});
         else
-            script.rows.push_back({commandWord(Command::Wait), QStringLiteral("10"), QStringLiteral(" "), QStringLiteral(" "),
-                                   QStringLiteral(" "), QStringLiteral(" ")});
+            script.rows.push_back({commandWord(Command::Wait), QStringLiteral("10"), QStringLiteral(" "),
+                                   QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ")});
     }
     return script;
 }
 
-double timedMs(const std::function<void()>& work)
+// The peak of this process's resident memory since it started its program, in KiB.
+long peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// In the child: opens the file with the reader and prints the time it took in ns, the rows it saw and its peak.
+int openInChild(const std::string& reader, const QString& path)
 {
     QElapsedTimer timer;
     timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
+    long long rows = 0;
+    if (reader == "ours") {
+        rows = files::readScriptFile(path).rowCount();
+    } else if (reader == "qsettings") {
+        QSettings settings(path, QSettings::IniFormat);
+        rows = settings.childGroups().size();
+    }
+    const long long ns = timer.nsecsElapsed();
+    std::printf("%lld %lld %ld\n", ns, rows, peakResidentKiB());
+    return 0;
 }
+
+struct ChildFigures {
+    double ms = 0;
+    long long rows = 0;
+    long peakKiB = 0;
+};
+
+ChildFigures runChild(const char* self, const char* reader, const QString& path)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        std::exit(1);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const QByteArray file = QFile::encodeName(path);
+    const char* args[] = {self, "--child", reader, file.constData(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self, &actions, nullptr, const_cast<char**>(args), environ) != 0)
+        std::exit(1);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    char text[128] = {};
+    const ssize_t got = read(out[0], text, sizeof text - 1);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ChildFigures figures;
+    long long ns = 0;
+    if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0
+        || std::sscanf(text, "%lld %lld %ld", &ns, &figures.rows, &figures.peakKiB) != 3) {
+        std::fprintf(stderr, "the %s child failed on %s\n", reader, file.constData());
+        std::exit(1);
+    }
+    figures.ms = double(ns) / 1e6;
+    return figures;
+}
+
+struct Measured {
+    std::vector<double> ms;
+    std::vector<double> bytesPerRow; // peak above the empty child
+    std::vector<double> timesFile;   // peak above the empty child over the file's size
+};
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("big.par"));
-    const files::OpenedScript script = bigScript();
-    const QString picture = QStringLiteral("/home/user/circuit.png");
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
+        return openInChild(argv[2], QString::fromLocal8Bit(argv[3]));
 
-    std::printf("script file of %d rows\n", kRows);
-    for (int round = 1; round <= 3; ++round) {
-        QFile::remove(file);
-        files::OpenedScript opened;
-        const double saveNew = timedMs([&] { files::writeScriptFile(file, script, picture, 0); });
-        const double open = timedMs([&] { opened = files::readScriptFile(file); });
-        const double saveOver = timedMs([&] { files::writeScriptFile(file, opened, picture, opened.loadedSectionCount); });
-        const double fullMb = double(QFileInfo(file).size()) / 1e6;
-        files::OpenedScript half;
-        half.rows.assign(script.rows.begin(), script.rows.begin() + kRows / 2);
-        const double saveHalf = timedMs([&] { files::writeScriptFile(file, half, picture, opened.loadedSectionCount); });
-        if (opened.rowCount() != kRows) {
-            std::printf("opened %d rows of %d\n", opened.rowCount(), kRows);
-            return 1;
+    std::printf("opening script files, %d runs, each open in a child of its own; %s\n", bench::kRuns,
+                bench::machineLoad().c_str());
+    QTemporaryDir dir;
+    struct Case {
+        std::string name;
+        QString path;
+        long long rows;
+        double sizeBytes;
+        bool qsettings;
+    };
+    std::vector<Case> cases;
+    for (const int rows : {100000, 1000000}) {
+        const QString path = dir.filePath(QStringLiteral("rows-%1.par").arg(rows));
+        std::vector<double> saveMs;
+        for (int run = 0; run < (rows > 100000 ? 1 : bench::kRuns); ++run) {
+            QFile::remove(path);
+            const files::OpenedScript script = scriptOf(rows);
+            QElapsedTimer timer;
+            timer.start();
+            files::writeScriptFile(path, script, QStringLiteral("/home/user/circuit.png"), 0);
+            saveMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        std::printf("round %d: save new %.1f ms, open %.1f ms, save over the opened file %.1f ms, "
-                    "save half of it (erasing %d sections) %.1f ms; file of %d rows %.1f MB, of %d rows %.1f MB\n",
-                    round, saveNew, open, saveOver, kRows / 2, saveHalf, kRows, fullMb, kRows / 2,
-                    double(QFileInfo(file).size()) / 1e6);
+        std::printf("saving %d rows to a new file: %s ms (min / median / max)\n", rows, bench::spread(saveMs).c_str());
+        cases.push_back({std::to_string(rows) + " rows", path, rows, double(QFileInfo(path).size()), true});
     }
+    // The shape that cost most before: nothing but empty sections, every one of them a row.
+    const QString emptySections = dir.filePath(QStringLiteral("empty-sections.par"));
+    {
+        QFile file(emptySections);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        const QByteArray block = QByteArray("[a]\r\n").repeated(1 << 20);
+        for (int i = 0; i < 6; ++i)
+            file.write(block);
+    }
+    cases.push_back({"6 Mi empty [a] sections", emptySections, 6 << 20, double(QFileInfo(emptySections).size()), false});
+
+    std::map<std::string, std::map<std::string, Measured>> figures;
+    for (int run = 0; run < bench::kRuns; ++run) {
+        for (const Case& c : cases) {
+            const ChildFigures empty = runChild(argv[0], "empty", c.path);
+            for (const char* reader : {"ours", "qsettings"}) {
+                if (!c.qsettings && std::strcmp(reader, "qsettings") == 0)
+                    continue;
+                const ChildFigures one = runChild(argv[0], reader, c.path);
+                if (std::strcmp(reader, "ours") == 0 && one.rows != c.rows) {
+                    std::fprintf(stderr, "opened %lld rows of %lld\n", one.rows, c.rows);
+                    return 1;
+                }
+                const double above = double(one.peakKiB - empty.peakKiB) * 1024;
+                Measured& m = figures[c.name][reader];
+                m.ms.push_back(one.ms);
+                m.bytesPerRow.push_back(above / double(c.rows));
+                m.timesFile.push_back(above / c.sizeBytes);
+            }
+        }
+    }
+    for (const Case& c : cases) {
+        std::printf("%s (%.1f MB):\n", c.name.c_str(), c.sizeBytes / 1e6);
+        for (const auto& [reader, m] : figures[c.name])
+            std::printf("  %-9s open %s ms, peak above an empty run %s bytes a row = %s x the file\n",
+                        reader.c_str(), bench::spread(m.ms).c_str(), bench::spread(m.bytesPerRow, "%.0f").c_str(),
+                        bench::spread(m.timesFile, "%.2f").c_str());
+    }
+    std::printf("aims: 1,000,000 rows open in <= 1.5 s with a peak <= 300 bytes a row; any file's peak <= 4x its size\n");
+    std::printf("%s\n", bench::machineLoad().c_str());
     return 0;
 }

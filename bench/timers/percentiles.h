@@ -1,5 +1,5 @@
 #pragma once
-// Order statistics of a set of timing samples, shared by the timing benchmarks.
+// Order statistics of a set of timing samples, and how the benchmarks report figures over several runs.
 #include "platform/clockwait.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,33 @@ private:
 inline double us(int64_t ns)
 {
     return double(ns) / 1000.0;
+}
+
+// Every benchmark runs its measurement this many times (or turns) at least and shows the spread, never one run.
+constexpr int kRuns = 5;
+
+// "min / median / max" of one figure over the runs.
+inline std::string spread(std::vector<double> runs, const char* format = "%.1f")
+{
+    if (runs.empty())
+        return "-";
+    std::sort(runs.begin(), runs.end());
+    const auto one = [&](double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, format, value);
+        return std::string(text);
+    };
+    return one(runs.front()) + " / " + one(runs[(runs.size() - 1) / 2]) + " / " + one(runs.back());
+}
+
+// The machine's load averages over 1, 5 and 15 minutes and its running/all tasks, as /proc/loadavg has them.
+inline std::string machineLoad()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen, tasks;
+    if (!(file >> one >> five >> fifteen >> tasks))
+        return "load unknown";
+    return "load " + one + " " + five + " " + fifteen + " (" + tasks + " tasks running/all)";
 }
 
 // "--name N" from the command line, or the fallback.

@@ -123,7 +123,7 @@ QJsonObject ServerFixture::ask(TestClient& client, const QByteArray& line)
 
 void ServerFixture::load(const std::vector<std::pair<QString, QString>>& rows)
 {
-    script.rows.clear();
+    script.rows = {};
     for (const auto& [command, par1] : rows)
         script.rows.push_back({command, par1, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), {}});
 }
