@@ -87,29 +87,9 @@ std::vector<QJsonObject> TestClient::received()
     return lines;
 }
 
-class ServerFixture::Host final : public SessionHost {
-public:
-    explicit Host(bool& stopPressed) : stopPressed_(stopPressed) {}
-    bool stopPressed() const override { return stopPressed_; }
-    bool scriptRunning() const override { return !stopPressed_; }
-    void runEnded() override { stopPressed_ = true; }
-    void showRowError(const QString&) override {}
-
-private:
-    bool& stopPressed_;
-};
-
-class ServerFixture::NoLamps final : public LampSink {
-public:
-    void showDataLamps(uint8_t) override {}
-    void showControlLamps(uint8_t) override {}
-    void showStatusLamps(uint8_t) override {}
-};
-
 ServerFixture::ServerFixture()
-    : lamps_(std::make_unique<NoLamps>()), host_(std::make_unique<Host>(stopPressed))
 {
-    session = std::make_unique<Session>(failing, SessionTimers{clock, clock, clock}, script, *lamps_, state_, *host_);
+    session = std::make_unique<Session>(failing, SessionTimers{clock, clock, clock}, script, lamps, state, host);
     control::RunOwner owner{[this] { return !stopPressed; }, [this] { pressRun(); }, [this] { session->endRun(); }};
     target = std::make_unique<control::SessionTarget>(*session, script, owner, QStringLiteral("virtual"));
     socketPath = folder.filePath(QStringLiteral("control"));

@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/virtualclock.h"
 #include "port/recordingdriver.h"
+#include "tests/port/portfixture.h"
 
 #include <QJsonObject>
 #include <QLocalSocket>
@@ -40,6 +41,19 @@ private:
             throw platform::Exception(QStringLiteral("the simulated port's state file was refused"));
     }
     PortDriver& port_;
+};
+
+// The run's owner as the headless runner is: the stop button is a flag.
+class StopFlagHost final : public SessionHost {
+public:
+    explicit StopFlagHost(bool& stopPressed) : stopPressed_(stopPressed) {}
+    bool stopPressed() const override { return stopPressed_; }
+    bool scriptRunning() const override { return !stopPressed_; }
+    void runEnded() override { stopPressed_ = true; }
+    void showRowError(const QString&) override {}
+
+private:
+    bool& stopPressed_;
 };
 
 class TestClient {
@@ -85,15 +99,9 @@ public:
     FailingDriver failing{port};
     files::OpenedScript script;
     bool stopPressed = true;
-
-private:
-    class Host;
-    class NoLamps;
-    std::unique_ptr<NoLamps> lamps_;
-    MainState state_;
-    std::unique_ptr<Host> host_;
-
-public:
+    StopFlagHost host{stopPressed};
+    RecordingLamps lamps{clock, port};
+    MainState state;
     std::unique_ptr<Session> session;
     std::unique_ptr<control::SessionTarget> target;
     std::unique_ptr<control::ControlServer> server;
