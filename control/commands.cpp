@@ -32,8 +32,8 @@ QJsonObject timed(int64_t tNs)
 QJsonObject statusLines(uint8_t image)
 {
     QJsonObject lines;
+    const uint32_t word = uint32_t(image) << portlines::kFirstStatus;
     for (int line = portlines::kFirstStatus; line < portlines::kCount; ++line) {
-        const uint32_t word = uint32_t(image) << portlines::kFirstStatus;
         lines.insert(QLatin1String(portlines::kLines[size_t(line)].name), int(portlines::level(word, line)));
     }
     return lines;
@@ -67,8 +67,6 @@ Commands::Commands(ControlTarget& target, platform::MultimediaTimers& timers, co
       }
 {
 }
-
-Commands::~Commands() = default;
 
 void Commands::handle(ControlClient& client, const Request& request)
 {

@@ -22,7 +22,6 @@ public:
     // the request that caused them.
     Commands(ControlTarget& target, platform::MultimediaTimers& timers, const LineEvents& events,
              std::function<void()> flushEvents);
-    ~Commands();
     Commands(const Commands&) = delete;
     Commands& operator=(const Commands&) = delete;
 

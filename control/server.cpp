@@ -58,11 +58,8 @@ void ControlServer::listen(const SocketPlace& place)
     if (!path.isEmpty() && path != place.path)
         say(QStringLiteral("another window serves at %1; this one serves at %2").arg(place.path, path));
     if (!path.isEmpty()) {
-        // The folder keeps others out; the socket's own mode says the same.
-        const mode_t previous = ::umask(0177);
-        const bool listened = server_.listen(path);
-        ::umask(previous);
-        if (listened) {
+        // The folder keeps others out and the peer check refuses them; the socket's own mode says the same.
+        if (server_.listen(path)) {
             path_ = path;
             ::chmod(QFile::encodeName(path).constData(), 0600);
         } else {

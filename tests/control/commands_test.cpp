@@ -71,6 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"run_empty_table_ends", R"({"cmd":"run"})", R"({"ok":true,"running":false})", {}}),
     PrintedName());
 
+TEST(Lamps, RemoteWritesAndReadsAreDrawnAsAClickDrawsThem)
+{
+    ServerFixture s;
+    auto client = s.connect();
+    s.ask(*client, R"({"cmd":"set_data","value":85})");
+    s.ask(*client, R"({"cmd":"set_control","value":2})");
+    s.ask(*client, R"({"cmd":"get_status"})");
+    EXPECT_EQ(s.lamps.drawings, (std::vector<LampDrawing>{{Lamps::Data, 85, 0, 1}, {Lamps::Control, 2, 0, 2},
+                                                           {Lamps::Status, 0x1F, 0, 3}}));
+}
+
 TEST(Pulse, WidthIsExactOnTheVirtualClockAndTheReplyComesAtItsEnd)
 {
     ServerFixture s;

@@ -87,12 +87,9 @@ std::vector<QJsonObject> TestClient::received()
     return lines;
 }
 
-class ServerFixture::Host final : public SessionHost {};
-
 ServerFixture::ServerFixture()
-    : host_(std::make_unique<Host>())
 {
-    session = std::make_unique<Session>(failing, SessionTimers{clock, clock, clock}, script, lamps_, state_, *host_);
+    session = std::make_unique<Session>(failing, SessionTimers{clock, clock, clock}, script, lamps, state, host);
     control::RunOwner owner{[this] { return session->running(); }, [this] { pressRun(); }, [this] { session->endRun(); }};
     target = std::make_unique<control::SessionTarget>(*session, script, owner, QStringLiteral("virtual"));
     socketPath = folder.filePath(QStringLiteral("control"));

@@ -7,8 +7,8 @@
 #include "files/scriptfile.h"
 #include "platform/errors.h"
 #include "platform/virtualclock.h"
-#include "port/lampsink.h"
 #include "port/recordingdriver.h"
+#include "tests/port/portfixture.h"
 
 #include <QJsonObject>
 #include <QLocalSocket>
@@ -85,14 +85,9 @@ public:
     RecordingDriver port{[this] { return clock.nowMs(); }};
     FailingDriver failing{port};
     files::OpenedScript script;
-
-private:
-    class Host;
-    NullLampSink lamps_;
-    MainState state_;
-    std::unique_ptr<Host> host_;
-
-public:
+    SessionHost host;
+    RecordingLamps lamps{clock, port};
+    MainState state;
     std::unique_ptr<Session> session;
     std::unique_ptr<control::SessionTarget> target;
     std::unique_ptr<control::ControlServer> server;

@@ -14,9 +14,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
