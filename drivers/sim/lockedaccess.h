@@ -1,7 +1,9 @@
 #pragma once
 // The state file reached with system calls under a lock for each access: the fallback where the SIGBUS guard is
 // not in place, so that nothing maps the file. It writes only the register lanes it changes, so that the lanes
-// mapped users change meanwhile stay as they set them.
+// mapped users change meanwhile stay as they set them. Its count of accesses is read and written back, so an
+// access it records at the same moment as a mapped user may take the same slot: one of the two records is lost,
+// or the slot holds parts of both. The registers never suffer from it.
 #include "drivers/sim/portaccess.h"
 #include "drivers/sim/simclock.h"
 #include "drivers/sim/statefile.h"

@@ -4,6 +4,7 @@
 #include "platform/clockwait.h"
 #include "port/registers.h"
 
+#include <cstring>
 #include <regex>
 #include <sstream>
 
@@ -124,6 +125,32 @@ TEST_F(DriverTest, OneAccessMoreThanTheRingHoldsIsToldAsOne)
 
     EXPECT_EQ(lines(traced.out).size(), inpout::SimPort::kTraceCapacity);
     EXPECT_EQ(traced.err, "lptsim: 1 older access is no longer kept\n");
+}
+
+// A slot whose sequence is not its access's number + 1 is being written, or holds an older access.
+TEST_F(DriverTest, TraceLeavesOutSlotsBeingWrittenOrOverwritten)
+{
+    InpoutLibrary& port = loadDriver();
+    ASSERT_EQ(lptsim({"trace", "--clear"}).exitCode, 0);
+    for (uint16_t value = 1; value <= 4; ++value)
+        port.Out32(DataPort, value);
+    std::string bytes = readFile(statePath());
+    uint64_t count = 0;
+    std::memcpy(&count, bytes.data() + inpout::kTraceCountOffset, sizeof count);
+    const auto slot = [&](uint64_t number) { return inpout::kTraceOffset + number % inpout::kTraceCapacity * 24; };
+    const uint64_t writing = 0;
+    const uint64_t stale = count - 3 + 1 - inpout::kTraceCapacity; // the access number - 4096 + 1
+    std::memcpy(bytes.data() + slot(count - 4), &writing, sizeof writing);
+    std::memcpy(bytes.data() + slot(count - 3), &stale, sizeof stale);
+    writeFile(statePath(), bytes, 0600);
+
+    const ChildResult traced = lptsim({"trace"});
+
+    const std::vector<std::string> printed = lines(traced.out);
+    ASSERT_EQ(printed.size(), 2u) << traced.out;
+    EXPECT_TRUE(printed[0].ends_with(" out 0x378 0x03")) << printed[0];
+    EXPECT_TRUE(printed[1].ends_with(" out 0x378 0x04")) << printed[1];
+    EXPECT_EQ(traced.err, "lptsim: 2 accesses are left out: being written or overwritten while read\n");
 }
 
 TEST_F(DriverTest, TraceClearEmptiesIt)
