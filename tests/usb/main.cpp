@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <list>
@@ -149,8 +150,11 @@ bool command(const std::string& line, FtdiChip& chip, std::FILE* log, bool& unpl
     std::istringstream words(line);
     std::string verb, a, b, c;
     words >> verb >> a >> b >> c;
-    if (verb == "wires" && (a == "A" || a == "B") && (b == "low" || b == "high")) {
-        chip.setWires(size_t(a[0] - 'A'), b == "high", uint8_t(std::stoul(c, nullptr, 16)));
+    char* end = nullptr;
+    const unsigned long levels = std::strtoul(c.c_str(), &end, 16);
+    if (verb == "wires" && (a == "A" || a == "B") && (b == "low" || b == "high") && !c.empty() && *end == 0 &&
+        levels <= 0xFF) {
+        chip.setWires(size_t(a[0] - 'A'), b == "high", uint8_t(levels));
     } else if (verb == "loopback" && (a == "on" || a == "off")) {
         chip.setLoopback(a == "on");
     } else if (verb == "mark") {
