@@ -46,7 +46,8 @@ std::unique_ptr<inpout::PortBackend> chosenBackend(inpout::Refusal& refusal)
         return inpout::ftdi::FtdiPort::open(device ? device : "", refusal);
     }
     refusal = {std::string(inpout::kPortVariable) + "=\"" + choice + "\" is not a port kind",
-               std::string("set ") + inpout::kPortVariable + " to sim (the simulated port, the default), hw (a real port) or ftdi (a USB FTDI board)"};
+               std::string("set ") + inpout::kPortVariable +
+                   " to sim (the simulated port, the default), hw (a real port) or ftdi (a USB FTDI board)"};
     return nullptr;
 }
 

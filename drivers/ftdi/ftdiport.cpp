@@ -11,7 +11,6 @@ namespace {
 // FTDI's product ids of the chips with a layout, tried in turn for the first board found.
 constexpr std::array<const char*, 5> kFirstBoards {"i:0x0403:0x6010", "i:0x0403:0x6011", "i:0x0403:0x6014",
                                                    "i:0x0403:0x6001", "i:0x0403:0x6015"};
-constexpr int kNotFound = -3;
 
 std::unique_ptr<InterfaceLink> openFirst(const std::string& description, OpenFailure& failure)
 {

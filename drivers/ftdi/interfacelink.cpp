@@ -80,7 +80,8 @@ std::optional<uint8_t> InterfaceLink::readPins(Mode mode, GpioByte byte)
     uint8_t pins = 0;
     if (mode == Mode::BitBang)
         return ftdi_read_pins(ftdi_, &pins) == 0 ? std::optional<uint8_t>(pins) : std::nullopt;
-    const uint8_t ask[] = {byte == GpioByte::Low ? uint8_t(GET_BITS_LOW) : uint8_t(GET_BITS_HIGH), uint8_t(SEND_IMMEDIATE)};
+    const uint8_t get = byte == GpioByte::Low ? GET_BITS_LOW : GET_BITS_HIGH;
+    const uint8_t ask[] = {get, SEND_IMMEDIATE};
     if (!write(ask, sizeof ask))
         return std::nullopt;
     // A packet may come with the modem status only; the answer follows in a later one.

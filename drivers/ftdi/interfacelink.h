@@ -12,6 +12,12 @@ struct ftdi_context;
 
 namespace inpout::ftdi {
 
+// libftdi's open results that tell the refusals apart.
+inline constexpr int kNotFound = -3;
+inline constexpr int kCannotOpen = -4;
+inline constexpr int kCannotClaim = -5;
+inline constexpr int kBadDescription = -11;
+
 struct OpenFailure {
     int code = 0;     // libftdi's result of the open
     std::string text; // and its error text

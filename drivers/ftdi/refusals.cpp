@@ -20,12 +20,6 @@ const char* const kUdevFix = "install the package's udev rule (/usr/lib/udev/rul
 const char* const kReplugFix = "unplug the board, plug it in again and retry";
 const char* const kBoardIds = "0403:6001, 0403:6010, 0403:6011, 0403:6014 or 0403:6015";
 
-// libftdi's open results.
-constexpr int kNotFound = -3;
-constexpr int kCannotOpen = -4;
-constexpr int kCannotClaim = -5;
-constexpr int kBadDescription = -11;
-
 struct UsbNode {
     std::string path; // /dev/bus/usb/BBB/DDD
     std::string id;   // VID:PID

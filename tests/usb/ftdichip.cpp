@@ -211,7 +211,8 @@ void FtdiChip::setWires(size_t interface, bool high, uint8_t levels)
 uint8_t FtdiChip::lowPins(size_t interface) const
 {
     const Interface& port = interfaces_[interface];
-    const uint8_t outputs = port.bitmode == kBitBang ? port.bitbangOutputs : port.bitmode == kMpsse ? port.lowOutputs : 0;
+    const uint8_t outputs =
+        port.bitmode == kBitBang ? port.bitbangOutputs : port.bitmode == kMpsse ? port.lowOutputs : 0;
     return uint8_t((port.low & outputs) | (port.lowWires & ~outputs));
 }
 

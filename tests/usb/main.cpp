@@ -2,10 +2,12 @@
 // and serves USB/IP on it; takes the test's commands from a FIFO, one a line:
 //   wires A|B low|high 0xNN    levels on that interface byte's input pins
 //   loopback on|off            the self-test's plug
-//   mark TEXT                  logs TEXT, so that the test knows every command before it is done
+//   mark TEXT                  logs TEXT: the test waits for it to know the commands before it done
 //   unplug                     the board goes away
-// Every output write and pin read goes to the log with the monotonic time in ns. Ends by itself after --lifetime seconds.
+// Every output write and pin read goes to the log with the monotonic time in ns. Ends by itself after
+// --lifetime seconds.
 // Usage: ftdi-emu --chip ft2232h|ft232r --commands FIFO --log FILE [--lifetime SECONDS] [--port N]
+// (the port of vhci's USB 2 hub, 0 by default)
 #include "platform/clockwait.h"
 #include "tests/usb/ftdichip.h"
 #include "tests/usb/usbip.h"
@@ -13,6 +15,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <list>
@@ -147,8 +150,11 @@ bool command(const std::string& line, FtdiChip& chip, std::FILE* log, bool& unpl
     std::istringstream words(line);
     std::string verb, a, b, c;
     words >> verb >> a >> b >> c;
-    if (verb == "wires" && (a == "A" || a == "B") && (b == "low" || b == "high")) {
-        chip.setWires(size_t(a[0] - 'A'), b == "high", uint8_t(std::stoul(c, nullptr, 16)));
+    char* end = nullptr;
+    const unsigned long levels = std::strtoul(c.c_str(), &end, 16);
+    if (verb == "wires" && (a == "A" || a == "B") && (b == "low" || b == "high") && !c.empty() && *end == 0 &&
+        levels <= 0xFF) {
+        chip.setWires(size_t(a[0] - 'A'), b == "high", uint8_t(levels));
     } else if (verb == "loopback" && (a == "on" || a == "off")) {
         chip.setLoopback(a == "on");
     } else if (verb == "mark") {
@@ -168,7 +174,8 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: ftdi-emu --chip ft2232h|ft232r --commands FIFO --log FILE [--lifetime S] [--port N]\n");
+        std::fprintf(stderr,
+                     "usage: ftdi-emu --chip ft2232h|ft232r --commands FIFO --log FILE [--lifetime S] [--port N]\n");
         return 2;
     }
     std::FILE* log = std::fopen(options.log.c_str(), "a");
