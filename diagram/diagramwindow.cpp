@@ -1,7 +1,9 @@
 #include "diagram/diagramwindow.h"
 
+#include "diagram/exportdialog.h"
 #include "diagram/measure.h"
 #include "diagram/placement.h"
+#include "diagram/sigrok.h"
 #include "diagram/timeformat.h"
 #include "diagram/traceview.h"
 #include "diagram/triggerdialog.h"
@@ -353,13 +355,36 @@ void DiagramWindow::applyZero()
 
 void DiagramWindow::ExportButtonClick()
 {
-    platform::FileDialog dialog{platform::FileDialog::Kind::Save, QStringLiteral("VCD (*.vcd)|*.vcd"),
-                                QStringLiteral("vcd"), exportName_};
+    auto* dialog = findChild<ExportDialog*>();
+    if (!dialog) {
+        dialog = new ExportDialog(recording_, this);
+        connect(dialog, &QDialog::accepted, this, [this, dialog] { exportChosen(dialog->choice()); });
+    }
+    std::optional<files::ExportRange> between;
+    if (view->marker(0) && view->marker(1))
+        between = files::ExportRange{std::min(*view->marker(0), *view->marker(1)),
+                                     std::max(*view->marker(0), *view->marker(1))};
+    dialog->load({files::wholeRecording(recording_), between, files::ExportRange{view->startNs(), view->endNs()}},
+                 !sigrok::program().isEmpty());
+    dialog->open();
+}
+
+void DiagramWindow::exportChosen(const ExportChoice& choice)
+{
+    using Format = ExportChoice::Format;
+    static const std::array<std::pair<QString, QString>, 3> kFilters{{{QStringLiteral("VCD (*.vcd)|*.vcd"), QStringLiteral("vcd")},
+                                                                      {QStringLiteral("Сеанс sigrok (*.sr)|*.sr"), QStringLiteral("sr")},
+                                                                      {QStringLiteral("CSV (*.csv)|*.csv"), QStringLiteral("csv")}}};
+    const auto& [filter, extension] = kFilters[size_t(choice.format)];
+    platform::FileDialog dialog{platform::FileDialog::Kind::Save, filter, extension, exportName_};
     if (!platform::fileDialogs().execute(dialog))
         return;
     exportName_ = dialog.fileName;
     QString error;
-    if (!files::exportVcd(recording_, dialog.fileName, error))
+    const bool written = choice.format == Format::Csv    ? files::exportCsv(recording_, choice.range, dialog.fileName, error)
+                         : choice.format == Format::Vcd ? files::exportVcd(recording_, choice.range, choice.tickNs, dialog.fileName, error)
+                                                        : sigrok::exportSession(recording_, choice.range, choice.tickNs, dialog.fileName, error);
+    if (!written)
         platform::messageBoxes().show(QStringLiteral("Не удалось записать %1: %2").arg(dialog.fileName, error),
                                       platform::applicationTitle(), platform::MessageIcon::Error);
 }

@@ -23,6 +23,7 @@ class QToolButton;
 namespace diagram {
 
 class TraceView;
+struct ExportChoice;
 struct Pulse;
 
 class DiagramWindow final : public QWidget {
@@ -50,6 +51,7 @@ public:
     QScrollBar* ScrollBar = nullptr;
     QLabel* ReadoutLabel = nullptr;
 
+    // Opens "Экспорт" (window-modal, nothing waits); OK asks for the file and writes it.
     void ExportButtonClick();
     // Opens "Триггер" (window-modal, nothing waits); OK arms the trigger from then on.
     void TriggerButtonClick();
@@ -76,6 +78,7 @@ private:
     QString pulseText(const Pulse& pulse) const;
     QString statsText(int line) const;
     void applyZero();
+    void exportChosen(const ExportChoice& choice);
     // Puts ns at the trigger's share of the view.
     void showMatch(int64_t ns);
     // "Следующее событие" / "Предыдущее": from the match last shown, or from the view's edge.
