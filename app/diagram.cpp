@@ -17,10 +17,12 @@ TimingDiagram::~TimingDiagram()
     session_.removeObserver(recording_);
 }
 
-void TimingDiagram::show()
+void TimingDiagram::show(const std::function<void()>& help)
 {
-    if (!window_)
+    if (!window_) {
         window_ = new diagram::DiagramWindow(recording_, sampler_, owner_);
+        QObject::connect(window_, &diagram::DiagramWindow::helpRequested, window_, help);
+    }
     window_->show();
     window_->raise();
     window_->activateWindow();
@@ -28,5 +30,5 @@ void TimingDiagram::show()
 
 void TMainForm::Diagram1Click()
 {
-    diagram_->show();
+    diagram_->show([this] { Content1Click(); });
 }

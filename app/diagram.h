@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QWidget;
 
 class TimingDiagram {
@@ -21,8 +23,8 @@ public:
     TimingDiagram(const TimingDiagram&) = delete;
     TimingDiagram& operator=(const TimingDiagram&) = delete;
 
-    // Shows the window (making it the first time) and brings it to the front.
-    void show();
+    // Shows the window (making it the first time, with F1 calling help) and brings it to the front.
+    void show(const std::function<void()>& help);
     diagram::DiagramWindow* window() const { return window_; }
     PortRecorder& recording() { return recording_; }
 

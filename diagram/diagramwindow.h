@@ -57,6 +57,10 @@ public:
     void TriggerButtonClick();
     void setTrigger(const std::optional<TriggerSettings>& settings);
 
+signals:
+    // F1: the help on the diagram.
+    void helpRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
