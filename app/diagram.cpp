@@ -30,17 +30,18 @@ TimingDiagram::~TimingDiagram()
     session_.removeObserver(recording_);
 }
 
-void TimingDiagram::show()
+void TimingDiagram::show(const std::function<void()>& help)
 {
     if (!window_) {
         // Owned here alone, not by the main window: it must go before the recording it shows. Closing the main
         // window still ends the program, and the window manager keeps the diagram in front of the main window.
-        window_ = std::make_unique<diagram::DiagramWindow>(recording_, sampler_);
+        window_ = std::make_unique<diagram::DiagramWindow>(recording_, sampler_, owner_);
         window_->setFont(owner_->font());
         window_->setAttribute(Qt::WA_QuitOnClose, false);
         window_->winId();
         if (QWindow* ownerWindow = owner_->windowHandle())
             window_->windowHandle()->setTransientParent(ownerWindow);
+        QObject::connect(window_.get(), &diagram::DiagramWindow::helpRequested, window_.get(), help);
     }
     window_->show();
     window_->raise();

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include <functional>
+
 class QWidget;
 
 class TimingDiagram {
@@ -25,8 +27,8 @@ public:
     TimingDiagram(const TimingDiagram&) = delete;
     TimingDiagram& operator=(const TimingDiagram&) = delete;
 
-    // Shows the window (making it the first time) and brings it to the front.
-    void show();
+    // Shows the window (making it the first time, with F1 calling help) and brings it to the front.
+    void show(const std::function<void()>& help);
     diagram::DiagramWindow* window() const { return window_.get(); }
     PortRecorder& recording() { return recording_; }
 

@@ -1,7 +1,9 @@
 #include "diagram/diagramwindow.h"
 
+#include "diagram/exportdialog.h"
 #include "diagram/measure.h"
 #include "diagram/placement.h"
+#include "diagram/sigrok.h"
 #include "diagram/timeformat.h"
 #include "diagram/traceview.h"
 #include "diagram/triggerdialog.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -50,8 +53,8 @@ QToolButton* makeButton(const char* name, const QString& text, bool checkable, Q
 
 } // namespace
 
-DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QWidget* parent)
-    : QWidget(parent, Qt::Window), recording_(recording), sampler_(sampler)
+DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, const QWidget* owner)
+    : QWidget(nullptr, Qt::Window), recording_(recording), sampler_(sampler), owner_(owner)
 {
     setObjectName(QStringLiteral("DiagramWindow"));
     setWindowTitle(QStringLiteral("Временная диаграмма"));
@@ -138,6 +141,8 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     connect(PauseButton, &QToolButton::toggled, this, [this](bool paused) { recording_.setPaused(paused); });
     connect(SampleBox, &QCheckBox::toggled, this, &DiagramWindow::applySampling);
     connect(SamplePeriod, &QSpinBox::valueChanged, this, &DiagramWindow::applySampling);
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, &DiagramWindow::helpRequested);
     connect(ZeroBox, &QComboBox::currentIndexChanged, this, &DiagramWindow::applyZero);
     connect(ExportButton, &QToolButton::clicked, this, &DiagramWindow::ExportButtonClick);
     connect(ScrollBar, &QScrollBar::actionTriggered, this, [this] { scrollTo(ScrollBar->sliderPosition()); });
@@ -231,7 +236,7 @@ void DiagramWindow::showEvent(QShowEvent*)
     if (!placed_) {
         // The first time only: afterwards the window keeps wherever the user put it.
         placed_ = true;
-        if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
+        if (const QWidget* owner = owner_ ? owner_->window() : nullptr)
             move(placeBeside(owner->frameGeometry(), frameGeometry().size(), owner->screen()->availableGeometry()));
         connect(windowHandle(), &QWindow::screenChanged, this, &DiagramWindow::takeRefreshRate);
     }
@@ -353,13 +358,36 @@ void DiagramWindow::applyZero()
 
 void DiagramWindow::ExportButtonClick()
 {
-    platform::FileDialog dialog{platform::FileDialog::Kind::Save, QStringLiteral("VCD (*.vcd)|*.vcd"),
-                                QStringLiteral("vcd"), exportName_};
+    auto* dialog = findChild<ExportDialog*>();
+    if (!dialog) {
+        dialog = new ExportDialog(recording_, this);
+        connect(dialog, &QDialog::accepted, this, [this, dialog] { exportChosen(dialog->choice()); });
+    }
+    std::optional<files::ExportRange> between;
+    if (view->marker(0) && view->marker(1))
+        between = files::ExportRange{std::min(*view->marker(0), *view->marker(1)),
+                                     std::max(*view->marker(0), *view->marker(1))};
+    dialog->load({files::wholeRecording(recording_), between, files::ExportRange{view->startNs(), view->endNs()}},
+                 !sigrok::program().isEmpty());
+    dialog->open();
+}
+
+void DiagramWindow::exportChosen(const ExportChoice& choice)
+{
+    using Format = ExportChoice::Format;
+    static const std::array<std::pair<QString, QString>, 3> kFilters{{{QStringLiteral("VCD (*.vcd)|*.vcd"), QStringLiteral("vcd")},
+                                                                      {QStringLiteral("Сеанс sigrok (*.sr)|*.sr"), QStringLiteral("sr")},
+                                                                      {QStringLiteral("CSV (*.csv)|*.csv"), QStringLiteral("csv")}}};
+    const auto& [filter, extension] = kFilters[size_t(choice.format)];
+    platform::FileDialog dialog{platform::FileDialog::Kind::Save, filter, extension, exportName_};
     if (!platform::fileDialogs().execute(dialog))
         return;
     exportName_ = dialog.fileName;
     QString error;
-    if (!files::exportVcd(recording_, dialog.fileName, error))
+    const bool written = choice.format == Format::Csv    ? files::exportCsv(recording_, choice.range, dialog.fileName, error)
+                         : choice.format == Format::Vcd ? files::exportVcd(recording_, choice.range, choice.tickNs, dialog.fileName, error)
+                                                        : sigrok::exportSession(recording_, choice.range, choice.tickNs, dialog.fileName, error);
+    if (!written)
         platform::messageBoxes().show(QStringLiteral("Не удалось записать %1: %2").arg(dialog.fileName, error),
                                       platform::applicationTitle(), platform::MessageIcon::Error);
 }

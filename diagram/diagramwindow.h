@@ -23,12 +23,14 @@ class QToolButton;
 namespace diagram {
 
 class TraceView;
+struct ExportChoice;
 struct Pulse;
 
 class DiagramWindow final : public QWidget {
     Q_OBJECT
 public:
-    DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QWidget* parent = nullptr);
+    // owner is the window it first opens beside; it does not own this one.
+    DiagramWindow(PortRecorder& recording, StatusSampler& sampler, const QWidget* owner = nullptr);
 
     // Follows the newest time and repaints what changed; the frame timer calls it at the screen's rate.
     void refresh();
@@ -50,10 +52,15 @@ public:
     QScrollBar* ScrollBar = nullptr;
     QLabel* ReadoutLabel = nullptr;
 
+    // Opens "Экспорт" (window-modal, nothing waits); OK asks for the file and writes it.
     void ExportButtonClick();
     // Opens "Триггер" (window-modal, nothing waits); OK arms the trigger from then on.
     void TriggerButtonClick();
     void setTrigger(const std::optional<TriggerSettings>& settings);
+
+signals:
+    // F1: the help on the diagram.
+    void helpRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,6 +83,7 @@ private:
     QString pulseText(const Pulse& pulse) const;
     QString statsText(int line) const;
     void applyZero();
+    void exportChosen(const ExportChoice& choice);
     // Puts ns at the trigger's share of the view.
     void showMatch(int64_t ns);
     // "Следующее событие" / "Предыдущее": from the match last shown, or from the view's edge.
@@ -85,6 +93,7 @@ private:
     StatusSampler& sampler_;
     QTimer* frameTimer_ = nullptr;
     std::optional<int64_t> runStartNs_;
+    const QWidget* owner_;
     bool placed_ = false;
     TriggerSettings triggerSettings_;
     std::optional<TriggerScan> trigger_;

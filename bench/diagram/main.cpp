@@ -1,11 +1,13 @@
 // Figures of the timing diagram: a frame's drawing time with 4,000,000 moments stored, at zooms from
 // microseconds to the whole recording; the processor time that following a 1 ms script live costs beyond the
 // run itself; the memory of the recording over an hour of a 1 ms script with 1 ms input sampling (the hour
-// played in fast time) and over a short live run; and what recording adds to each port access.
+// played in fast time) and over a short live run; what recording adds to each port access; what a trigger
+// costs per moment it looks at; and how long exporting 4,000,000 moments takes.
 #include "bench/timers/percentiles.h"
 #include "diagram/diagramwindow.h"
 #include "diagram/timeformat.h"
 #include "diagram/traceview.h"
+#include "diagram/trigger.h"
 #include "files/vcdwriter.h"
 #include "platform/realtimers.h"
 #include "port/portrecorder.h"
@@ -15,11 +17,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -52,14 +57,20 @@ int64_t processCpuNs()
     return int64_t(now.tv_sec) * kSecond + now.tv_nsec;
 }
 
-void frameTimes()
+// A full recording of the 1 ms script.
+void fillRecording(PortRecorder& recording, int64_t& nowNs)
 {
-    int64_t nowNs = 0;
-    PortRecorder recording([&nowNs] { return nowNs; });
     for (int64_t ms = 0; recording.end() < kStored; ++ms) {
         nowNs = ms * kMs;
         scriptMillisecond(recording, ms);
     }
+}
+
+void frameTimes()
+{
+    int64_t nowNs = 0;
+    PortRecorder recording([&nowNs] { return nowNs; });
+    fillRecording(recording, nowNs);
     std::printf("Frame time, %llu moments stored over %s, a 1400 x 420 view (%d columns):\n",
                 (unsigned long long)(recording.end() - recording.first()),
                 qPrintable(diagram::formatTime(nowNs)), 1400 - diagram::TraceView::kLabelWidth);
@@ -249,6 +260,62 @@ void recordingOverhead()
     std::fclose(null);
 }
 
+void triggerCost()
+{
+    int64_t nowNs = 0;
+    PortRecorder recording([&nowNs] { return nowNs; });
+    fillRecording(recording, nowNs);
+    using Kind = diagram::TriggerCondition::Kind;
+    const std::pair<const char*, diagram::TriggerCondition> conditions[] = {
+        {"D0 rising", {Kind::Rising, 0}},
+        {"D0 pulse under 2 ms", {Kind::PulseShorter, 0, 2 * kMs}},
+        {"byte A5 under F0", {Kind::DataEquals, 0, 0, 0xA5, 0xF0}},
+    };
+    std::printf("\nTrigger evaluation over %llu moments, per moment (aim: at most 50 ns), best of 3:\n",
+                (unsigned long long)(recording.end() - recording.first()));
+    std::printf("| condition | per moment | matches |\n|---|---|---|\n");
+    for (const auto& [name, condition] : conditions) {
+        int64_t best = INT64_MAX;
+        size_t matches = 0;
+        for (int round = 0; round < 3; ++round) {
+            diagram::TriggerScan scan(condition, recording.first());
+            const int64_t begin = bench::monotonicNowNs();
+            matches = scan.scan(recording, recording.end()).size();
+            best = std::min(best, bench::monotonicNowNs() - begin);
+        }
+        std::printf("| %s | %.1f ns | %zu |\n", name, double(best) / double(recording.end() - recording.first()),
+                    matches);
+    }
+}
+
+void exportTimes()
+{
+    int64_t nowNs = 0;
+    PortRecorder recording([&nowNs] { return nowNs; });
+    fillRecording(recording, nowNs);
+    QTemporaryDir dir;
+    const files::ExportRange range = files::wholeRecording(recording);
+    std::printf("\nExporting the whole recording, %llu moments over %s (aim: at most 2 s), best of 3:\n",
+                (unsigned long long)(recording.end() - recording.first()), qPrintable(diagram::formatTime(nowNs)));
+    std::printf("| format | time | file |\n|---|---|---|\n");
+    const std::pair<const char*, std::function<bool(const QString&, QString&)>> formats[] = {
+        {"VCD, 1 us", [&](const QString& path, QString& error) { return files::exportVcd(recording, range, 1000, path, error); }},
+        {"CSV", [&](const QString& path, QString& error) { return files::exportCsv(recording, range, path, error); }},
+    };
+    for (const auto& [name, write] : formats) {
+        const QString path = dir.filePath(QStringLiteral("export"));
+        int64_t best = INT64_MAX;
+        for (int round = 0; round < 3; ++round) {
+            QString error;
+            const int64_t begin = bench::monotonicNowNs();
+            if (!write(path, error))
+                std::printf("failed: %s\n", qPrintable(error));
+            best = std::min(best, bench::monotonicNowNs() - begin);
+        }
+        std::printf("| %s | %.2f s | %.0f MB |\n", name, double(best) / kSecond, double(QFileInfo(path).size()) / 1e6);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -258,6 +325,8 @@ int main(int argc, char** argv)
     soakMemory(); // first, so that its memory figures start from a clean process
     frameTimes();
     recordingOverhead();
+    triggerCost();
+    exportTimes();
     liveFollowCost(liveSeconds);
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The diagram window, offscreen, over a recording on the virtual clock.
 #include "diagram/diagramwindow.h"
+#include "diagram/exportdialog.h"
 #include "diagram/traceview.h"
 #include "platform/virtualclock.h"
 #include "port/portrecorder.h"
@@ -11,6 +12,9 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -65,6 +69,16 @@ protected:
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(view, &event);
     }
+    // "Экспорт…": its dialog, open.
+    diagram::ExportDialog* openExport()
+    {
+        QTest::mouseClick(window.ExportButton, Qt::LeftButton);
+        auto* dialog = window.findChild<diagram::ExportDialog*>();
+        EXPECT_TRUE(dialog && dialog->isVisible());
+        return dialog;
+    }
+    // "Экспорт…" and OK in its dialog, with the choices it offers at first: everything, as VCD at 1 µs.
+    void exportAsOffered() { QTest::mouseClick(openExport()->OkButton, Qt::LeftButton); }
     // The plot's first column shows from ms on, at nsPerPixel.
     void showFrom(int64_t ms, double nsPerPixel) { view->setWindow(ms * kMs, nsPerPixel); }
 

@@ -342,7 +342,7 @@ TEST_F(DiagramTest, ExportWritesTheRecordingAsVcd)
     advanceMs(10);
     QTemporaryDir dir;
     dialogs.answers = {dir.filePath(QStringLiteral("run"))};
-    QTest::mouseClick(window.ExportButton, Qt::LeftButton);
+    exportAsOffered();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].defaultExt, QStringLiteral("vcd"));
     QFile file(dir.filePath(QStringLiteral("run.vcd")));
@@ -355,8 +355,10 @@ TEST_F(DiagramTest, ExportWritesTheRecordingAsVcd)
 
 TEST_F(DiagramTest, AnExportThatFailsSaysSo)
 {
+    out(DataPort, 0x01); // something to export
+    advanceMs(10);
     dialogs.answers = {QStringLiteral("/nonexistent/folder/run.vcd")};
-    QTest::mouseClick(window.ExportButton, Qt::LeftButton);
+    exportAsOffered();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Не удалось записать /nonexistent/folder/run.vcd")));
 }

@@ -113,7 +113,7 @@ TEST_F(VcdFile, ExportOfARecordingIsTheFileTheRunStreamed)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("run.vcd"));
     QString error;
-    ASSERT_TRUE(files::exportVcd(recorder, path, error)) << error.toStdString();
+    ASSERT_TRUE(files::exportVcd(recorder, files::wholeRecording(recorder), 1000, path, error)) << error.toStdString();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), text);
@@ -124,7 +124,7 @@ TEST(VcdExport, AFileThatCannotBeWrittenIsReported)
 {
     PortRecorder recorder([] { return int64_t(0); }, 4096);
     QString error;
-    EXPECT_FALSE(files::exportVcd(recorder, QStringLiteral("/nonexistent/folder/run.vcd"), error));
+    EXPECT_FALSE(files::exportVcd(recorder, files::wholeRecording(recorder), 1000, QStringLiteral("/nonexistent/folder/run.vcd"), error));
     EXPECT_FALSE(error.isEmpty());
 
 }

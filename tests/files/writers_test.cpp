@@ -57,7 +57,7 @@ Written exportRecording(const QString& target, const QTemporaryDir&)
     for (int i = 0; i < 10; ++i, ns += 1'000'000)
         recorder.portAccessed(DataPort, uint8_t(i), true);
     QString error;
-    const bool ok = files::exportVcd(recorder, target, error);
+    const bool ok = files::exportVcd(recorder, files::wholeRecording(recorder), 1000, target, error);
     return {ok, error};
 }
 

@@ -1,0 +1,69 @@
+#include "diagram/sigrok.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace diagram::sigrok {
+
+namespace {
+
+// Converting a long recording at a fine sample rate takes a while; a minute is far more than it ever needs.
+constexpr int kConvertDeadlineMs = 60'000;
+
+} // namespace
+
+QString program()
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(kPackage));
+}
+
+Ran run(const QStringList& args, int deadlineMs)
+{
+    const QString path = program();
+    if (path.isEmpty())
+        return {false, {}, QStringLiteral("Программа sigrok-cli не установлена (пакет %1).").arg(QString::fromLatin1(kPackage))};
+    QProcess process;
+    process.start(path, args);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!process.waitForFinished(50)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        if (elapsed.hasExpired(deadlineMs)) {
+            process.kill();
+            process.waitForFinished(1000);
+            return {false, {}, QStringLiteral("sigrok-cli не закончил работу за %1 с.").arg(deadlineMs / 1000)};
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {false, {}, QStringLiteral("sigrok-cli завершился с ошибкой: %1").arg(err.isEmpty() ? process.errorString() : err)};
+    return {true, QString::fromLocal8Bit(process.readAllStandardOutput()), {}};
+}
+
+bool exportSession(const PortRecorder& recording, const files::ExportRange& range, int64_t samplePeriodNs,
+                   const QString& path, QString& error)
+{
+    QTemporaryDir dir;
+    const QString vcd = dir.filePath(QStringLiteral("export.vcd"));
+    const QString session = dir.filePath(QStringLiteral("export.sr"));
+    if (!dir.isValid() || !files::exportVcd(recording, range, samplePeriodNs, vcd, error)) {
+        error = dir.isValid() ? error : dir.errorString();
+        return false;
+    }
+    const Ran ran = run({QStringLiteral("-I"), QStringLiteral("vcd"), QStringLiteral("-i"), vcd, QStringLiteral("-o"), session},
+                        kConvertDeadlineMs);
+    QFile converted(session);
+    if (!ran.ok || !converted.open(QIODevice::ReadOnly)) {
+        error = ran.ok ? converted.errorString() : ran.message;
+        return false;
+    }
+    return files::exportBytes(converted.readAll(), path, error);
+}
+
+} // namespace diagram::sigrok
