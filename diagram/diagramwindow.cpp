@@ -1,5 +1,6 @@
 #include "diagram/diagramwindow.h"
 
+#include "diagram/decodedialog.h"
 #include "diagram/exportdialog.h"
 #include "diagram/measure.h"
 #include "diagram/placement.h"
@@ -94,6 +95,8 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     NextEventButton = makeButton("NextEventButton", QStringLiteral("Следующее событие"), false, this);
     NextEventButton->setShortcut(QKeySequence(Qt::Key_F3));
     NextEventButton->setToolTip(QStringLiteral("Следующее событие триггера (F3)"));
+    DecodeButton = makeButton("DecodeButton", QStringLiteral("Декодировать…"), false, this);
+    DecodeButton->setToolTip(QStringLiteral("Декодер sigrok-cli: spi, i2c, uart, parallel"));
     ExportButton = makeButton("ExportButton", QStringLiteral("Экспорт…"), false, this);
     // Two rows: the recording and the view above, finding and saving below.
     for (QWidget* tool : std::initializer_list<QWidget*>{FollowButton, FitButton, ClearButton, PauseButton, SampleBox,
@@ -103,7 +106,7 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
     tools->addWidget(ZeroBox);
     auto* finding = new QHBoxLayout;
     column->addLayout(finding);
-    for (QWidget* tool : std::initializer_list<QWidget*>{TriggerButton, PrevEventButton, NextEventButton})
+    for (QWidget* tool : std::initializer_list<QWidget*>{TriggerButton, PrevEventButton, NextEventButton, DecodeButton})
         finding->addWidget(tool);
     finding->addStretch(1);
     finding->addWidget(ExportButton);
@@ -136,6 +139,7 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, QW
         view->clearTriggerMarks();
     });
     connect(TriggerButton, &QToolButton::clicked, this, &DiagramWindow::TriggerButtonClick);
+    connect(DecodeButton, &QToolButton::clicked, this, &DiagramWindow::DecodeButtonClick);
     connect(PrevEventButton, &QToolButton::clicked, this, [this] { jumpToMatch(false); });
     connect(NextEventButton, &QToolButton::clicked, this, [this] { jumpToMatch(true); });
     connect(PauseButton, &QToolButton::toggled, this, [this](bool paused) { recording_.setPaused(paused); });
@@ -356,6 +360,46 @@ void DiagramWindow::applyZero()
     view->setZeroNs(ZeroBox->currentIndex() == kZeroRunStart && runStartNs_ ? *runStartNs_ : recording_.originNs());
 }
 
+std::optional<files::ExportRange> DiagramWindow::betweenMarkers() const
+{
+    if (!view->marker(0) || !view->marker(1))
+        return std::nullopt;
+    return files::ExportRange{std::min(*view->marker(0), *view->marker(1)), std::max(*view->marker(0), *view->marker(1))};
+}
+
+void DiagramWindow::DecodeButtonClick()
+{
+    if (sigrok::program().isEmpty()) {
+        platform::messageBoxes().show(QStringLiteral("Для декодирования нужна программа sigrok-cli (пакет %1).")
+                                          .arg(QString::fromLatin1(sigrok::kPackage)),
+                                      platform::applicationTitle(), platform::MessageIcon::Information);
+        return;
+    }
+    auto* dialog = findChild<DecodeDialog*>();
+    if (!dialog) {
+        dialog = new DecodeDialog(this);
+        connect(dialog, &QDialog::accepted, this, [this, dialog] { decodeRequested(dialog->request()); });
+    }
+    dialog->load({view->startNs(), view->endNs()}, betweenMarkers());
+    dialog->open();
+}
+
+void DiagramWindow::decodeRequested(const DecodeRequest& request)
+{
+    DecodeButton->setEnabled(false); // one decode at a time; the window stays live while it runs
+    DecodeButton->setText(QStringLiteral("Декодирование…"));
+    QString error;
+    auto annotations = decode(recording_, request, error);
+    DecodeButton->setText(QStringLiteral("Декодировать…"));
+    DecodeButton->setEnabled(true);
+    if (!annotations) {
+        platform::messageBoxes().show(QStringLiteral("Декодирование не удалось: %1").arg(error),
+                                      platform::applicationTitle(), platform::MessageIcon::Error);
+        return;
+    }
+    view->setDecoderRow(QString::fromLatin1(decoders()[size_t(request.decoder)].id), std::move(*annotations));
+}
+
 void DiagramWindow::ExportButtonClick()
 {
     auto* dialog = findChild<ExportDialog*>();
@@ -363,11 +407,7 @@ void DiagramWindow::ExportButtonClick()
         dialog = new ExportDialog(recording_, this);
         connect(dialog, &QDialog::accepted, this, [this, dialog] { exportChosen(dialog->choice()); });
     }
-    std::optional<files::ExportRange> between;
-    if (view->marker(0) && view->marker(1))
-        between = files::ExportRange{std::min(*view->marker(0), *view->marker(1)),
-                                     std::max(*view->marker(0), *view->marker(1))};
-    dialog->load({files::wholeRecording(recording_), between, files::ExportRange{view->startNs(), view->endNs()}},
+    dialog->load({files::wholeRecording(recording_), betweenMarkers(), files::ExportRange{view->startNs(), view->endNs()}},
                  !sigrok::program().isEmpty());
     dialog->open();
 }

@@ -24,6 +24,8 @@ const double kFineZoomStep = std::pow(0.5, 0.25);
 // How many moments a snap looks through at most; far more than fit in a few pixels at any useful zoom.
 constexpr uint64_t kSnapScanLimit = 4096;
 
+const QColor kDecoderColour(120, 200, 220);
+
 using look::kBackground;
 using look::kGrid;
 using look::kGroupColours;
@@ -134,6 +136,15 @@ void TraceView::setMarker(int which, int64_t ns)
     emit markersChanged();
 }
 
+void TraceView::setDecoderRow(const QString& name, std::vector<Annotation> annotations)
+{
+    decoderName_ = name;
+    decoded_ = std::move(annotations);
+    setMinimumHeight(rowTop(kRowCount + (name.isEmpty() ? 0 : 1)) + 1);
+    labels_ = QPixmap(); // the row's name
+    update();
+}
+
 void TraceView::addTriggerMark(int64_t ns)
 {
     triggerMarks_.push_back(ns);
@@ -205,6 +216,7 @@ void TraceView::paintEvent(QPaintEvent*)
     painter.drawImage(kLabelWidth, kRulerHeight, traces_.image());
     paintRuler(painter);
     paintBusValues(painter);
+    paintDecoderRow(painter);
     paintMarks(painter);
     paintLabels(painter);
 }
@@ -239,6 +251,8 @@ void TraceView::paintLabels(QPainter& painter)
         names.drawLine(kLabelWidth - 1, 0, kLabelWidth - 1, height());
         names.setPen(kText);
         names.drawText(valueRect(0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("DATA"));
+        names.setPen(kText);
+        names.drawText(valueRect(kRowCount), Qt::AlignLeft | Qt::AlignVCenter, decoderName_);
         for (int line = 0; line < portlines::kCount; ++line) {
             names.setPen(look::lineColour(line));
             names.drawText(valueRect(line + 1), Qt::AlignLeft | Qt::AlignVCenter,
@@ -287,6 +301,29 @@ void TraceView::paintBusValues(QPainter& painter)
         runValue = value;
     }
     finishRun(int(columns.size()));
+}
+
+// Each annotation as a box over its samples, its text inside as far as it fits.
+void TraceView::paintDecoderRow(QPainter& painter)
+{
+    if (decoderName_.isEmpty())
+        return;
+    const int top = rowTop(kRowCount) + 2;
+    const int height = kRowHeight - 4;
+    const auto first = std::lower_bound(decoded_.begin(), decoded_.end(), startNs(),
+                                        [](const Annotation& a, int64_t ns) { return a.endNs < ns; });
+    painter.save();
+    painter.setClipRect(QRect(kLabelWidth, top, plotWidth(), height));
+    for (auto a = first; a != decoded_.end() && a->startNs <= endNs(); ++a) {
+        const int left = xOfTime(a->startNs);
+        const QRect box(left, top, std::max(1, xOfTime(a->endNs) - left), height);
+        painter.setPen(kDecoderColour);
+        painter.setBrush(kDecoderColour.darker(300));
+        painter.drawRect(box);
+        painter.setPen(kText);
+        painter.drawText(box.adjusted(2, 0, -2, 0), Qt::AlignCenter, a->text);
+    }
+    painter.restore();
 }
 
 void TraceView::paintMarks(QPainter& painter)
