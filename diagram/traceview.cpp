@@ -25,6 +25,8 @@ const double kFineZoomStep = std::pow(0.5, 0.25);
 constexpr uint64_t kSnapScanLimit = 4096;
 
 const QColor kDecoderColour(120, 200, 220);
+// Below this many pixels an annotation has no room for a box and its text.
+constexpr int kNarrowAnnotation = 4;
 
 using look::kBackground;
 using look::kGrid;
@@ -303,25 +305,39 @@ void TraceView::paintBusValues(QPainter& painter)
     finishRun(int(columns.size()));
 }
 
-// Each annotation as a box over its samples, its text inside as far as it fits.
+// Each annotation as a box over its samples, its text inside when it fits. Annotations narrower than a few
+// pixels are drawn as one filled column each pixel, so a zoomed-out view of thousands costs what the screen shows.
 void TraceView::paintDecoderRow(QPainter& painter)
 {
     if (decoderName_.isEmpty())
         return;
     const int top = rowTop(kRowCount) + 2;
     const int height = kRowHeight - 4;
+    const QFontMetrics metrics(font());
     const auto first = std::lower_bound(decoded_.begin(), decoded_.end(), startNs(),
                                         [](const Annotation& a, int64_t ns) { return a.endNs < ns; });
     painter.save();
     painter.setClipRect(QRect(kLabelWidth, top, plotWidth(), height));
+    int filledTo = kLabelWidth - 1; // the narrow ones are drawn up to this column
     for (auto a = first; a != decoded_.end() && a->startNs <= endNs(); ++a) {
         const int left = xOfTime(a->startNs);
-        const QRect box(left, top, std::max(1, xOfTime(a->endNs) - left), height);
+        const int width = xOfTime(a->endNs) - left;
+        if (width < kNarrowAnnotation) {
+            if (left + width > filledTo) {
+                painter.fillRect(QRect(std::max(left, filledTo + 1), top, std::max(1, left + width - filledTo), height),
+                                 kDecoderColour);
+                filledTo = left + width;
+            }
+            continue;
+        }
+        const QRect box(left, top, width, height);
         painter.setPen(kDecoderColour);
         painter.setBrush(kDecoderColour.darker(300));
         painter.drawRect(box);
-        painter.setPen(kText);
-        painter.drawText(box.adjusted(2, 0, -2, 0), Qt::AlignCenter, a->text);
+        if (metrics.horizontalAdvance(a->text) <= width - 4) {
+            painter.setPen(kText);
+            painter.drawText(box, Qt::AlignCenter, a->text);
+        }
     }
     painter.restore();
 }
