@@ -110,7 +110,12 @@ void ExportDialog::showInfo()
     const bool empty = length <= 0 || recording_.lowerBound(chosen.range.toNs + 1) == recording_.first();
     OkButton->setEnabled(!empty);
     OkButton->setToolTip(empty ? QStringLiteral("В выбранной части ничего не записано") : QString());
-    QString text = QStringLiteral("Изменений: %1, длительность: %2.").arg(changes).arg(formatTime(std::max<int64_t>(length, 0)));
+    // Events: the moments recorded in the range (status reads that changed nothing included).
+    const uint64_t events = recording_.lowerBound(chosen.range.toNs + 1) - recording_.lowerBound(chosen.range.fromNs + 1);
+    QString text = QStringLiteral("Событий: %1 (изменений линий: %2), длительность: %3.")
+                       .arg(events)
+                       .arg(changes)
+                       .arg(formatTime(std::max<int64_t>(length, 0)));
     if (chosen.format != Format::Csv) {
         const double bytes = double(length) / double(chosen.tickNs) * kBytesPerSample;
         text += QStringLiteral(" Просмотрщику, который разворачивает файл в отсчёты, понадобится около %1.").arg(megabytes(bytes));

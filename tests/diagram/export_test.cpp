@@ -72,7 +72,7 @@ TEST_F(Export, BetweenMarkersNeedsBothAndTakesThemInOrder)
     dialog = openExport();
     ASSERT_TRUE(item(dialog->RangeBox, 1)->isEnabled());
     dialog->RangeBox->setCurrentIndex(1);
-    EXPECT_TRUE(dialog->InfoLabel->text().startsWith(QStringLiteral("Изменений: 35, длительность: 350 мс.")))
+    EXPECT_TRUE(dialog->InfoLabel->text().startsWith(QStringLiteral("Событий: 35 (изменений линий: 35), длительность: 350 мс.")))
         << dialog->InfoLabel->text().toStdString();
     const VcdContent vcd = readVcd(readText(exportTo(dialog, 1, 0, 1, QStringLiteral("ab.vcd"))));
     const auto& d0 = vcd.changes.at(QStringLiteral("D0"));
