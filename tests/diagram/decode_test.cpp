@@ -4,9 +4,11 @@
 #include "tests/diagram/diagramfixture.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -97,6 +99,30 @@ TEST_F(Decode, WithoutSigrokCliItSaysWhichPackageIsNeeded)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("sigrok-cli"))) << boxes.shown[0].text.toStdString();
     EXPECT_EQ(window.findChild<DecodeDialog*>(), nullptr);
+}
+
+// A sigrok-cli that fails: its own words reach the user, and no row appears.
+TEST_F(Decode, AFailingSigrokCliIsReportedWithItsOutput)
+{
+    QTemporaryDir tools;
+    QFile fake(tools.filePath(QStringLiteral("sigrok-cli")));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\necho 'srd: no such decoder here' >&2\nexit 1\n");
+    fake.close();
+    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", tools.path().toUtf8() + ":" + path);
+    out(DataPort, 1);
+    advanceMs(100);
+    DecodeDialog* dialog = openDialog();
+    dialog->DecoderBox->setCurrentText(QStringLiteral("uart"));
+    assign(dialog, 0, "D0");
+    dialog->OkClick();
+    qputenv("PATH", path);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("srd: no such decoder here"))) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(view->decoderRow().empty());
+    EXPECT_TRUE(window.DecodeButton->isEnabled());
 }
 
 TEST(DecoderOutput, SampleNumbersBecomeTimesFromTheRangesStart)
