@@ -26,7 +26,6 @@ namespace diagram {
 class TraceView;
 struct ExportChoice;
 struct DecodeRequest;
-struct Pulse;
 
 class DiagramWindow final : public QWidget {
     Q_OBJECT
@@ -84,8 +83,6 @@ private:
     void showScrollRange();
     void scrollTo(int value);
     void showReadout();
-    QString pulseText(const Pulse& pulse) const;
-    QString statsText(int line) const;
     void applyZero();
     void exportChosen(const ExportChoice& choice);
     void decodeRequested(const DecodeRequest& request);
