@@ -1,11 +1,13 @@
 // "Декодировать…": sigrok-cli's decoders over a stretch of the recording, their annotations as a row of the
 // diagram; the dialog's refusals; sigrok-cli's output read back as times.
 #include "diagram/decodedialog.h"
+#include "port/portlines.h"
 #include "tests/diagram/diagramfixture.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -73,6 +75,52 @@ TEST_F(Decode, SpiBytesABitBangingScriptSentReadBackAsThoseBytes)
     EXPECT_EQ(row[2].text, QStringLiteral("01"));
     for (size_t i = 0; i < row.size(); ++i) // from the first clock edge of the byte, within a sample
         EXPECT_NEAR(double(row[i].startNs), double((byteStarts[i] + 1) * kMs), 1000.0) << i;
+}
+
+// The same bytes from a script: SET_CNTRL pulls nSTROBE low, SET_DATA rows clock the bits out on D0 and D1;
+// lptrun runs it on the simulated port and writes the VCD the decoder reads.
+TEST(DecodeScript, SpiBytesAScriptBitBangsOnTheSimulatedPortDecodeToThoseBytes)
+{
+    const QString sigrok = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
+    if (sigrok.isEmpty())
+        GTEST_SKIP() << "sigrok-cli is not installed (scripts/test.sh installs it)";
+    QByteArray script;
+    int row = 0;
+    auto add = [&](const char* command, int value) {
+        script += "[" + QByteArray::number(++row) + "]\r\nCommand=" + command + "\r\nPar1=" + QByteArray::number(value) + "\r\n";
+    };
+    add("SET_CNTRL", 1);
+    for (int byte : {0x5A, 0xC3})
+        for (int bit = 7; bit >= 0; --bit) {
+            const int mosi = (byte >> bit & 1) << 1;
+            add("SET_DATA", mosi);
+            add("SET_DATA", mosi | 1);
+        }
+    add("SET_DATA", 0);
+    add("SET_CNTRL", 0);
+    add("STOP", 0);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("spi.par")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(script);
+    file.close();
+    const QString vcd = dir.filePath(QStringLiteral("spi.vcd"));
+    QProcess lptrun;
+    lptrun.start(QStringLiteral(LPTRUN_PATH), {QStringLiteral("--virtual"), QStringLiteral("--vcd"), vcd, file.fileName()});
+    ASSERT_TRUE(lptrun.waitForFinished(60000));
+    ASSERT_EQ(lptrun.exitCode(), 0) << lptrun.readAllStandardError().toStdString();
+
+    diagram::DecodeRequest request;
+    request.decoder = 0; // spi
+    request.lines = {0, 1, -1, portlines::kFirstControl}; // clk D0, mosi D1, no miso, cs nSTROBE
+    QProcess decoder;
+    decoder.start(sigrok, diagram::decodeArguments(request, vcd));
+    ASSERT_TRUE(decoder.waitForFinished(60000));
+    const auto annotations = diagram::readAnnotations(QString::fromUtf8(decoder.readAllStandardOutput()), 0, 1000);
+    QStringList bytes;
+    for (const Annotation& a : annotations)
+        bytes << a.text;
+    EXPECT_EQ(bytes, (QStringList{QStringLiteral("5A"), QStringLiteral("C3")}));
 }
 
 TEST_F(Decode, ARequiredChannelLeftUnassignedIsRefusedWithTheReason)
