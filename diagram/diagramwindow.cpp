@@ -1,8 +1,9 @@
 #include "diagram/diagramwindow.h"
 
+#include "diagram/decodedialog.h"
 #include "diagram/exportdialog.h"
-#include "diagram/measure.h"
 #include "diagram/placement.h"
+#include "diagram/readout.h"
 #include "diagram/sigrok.h"
 #include "diagram/timeformat.h"
 #include "diagram/traceview.h"
@@ -11,7 +12,6 @@
 #include "platform/filedialogs.h"
 #include "platform/messageboxes.h"
 #include "platform/ui/font.h"
-#include "port/portlines.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -94,6 +94,8 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     NextEventButton = makeButton("NextEventButton", QStringLiteral("Следующее событие"), false, this);
     NextEventButton->setShortcut(QKeySequence(Qt::Key_F3));
     NextEventButton->setToolTip(QStringLiteral("Следующее событие триггера (F3)"));
+    DecodeButton = makeButton("DecodeButton", QStringLiteral("Декодировать…"), false, this);
+    DecodeButton->setToolTip(QStringLiteral("Декодер sigrok-cli: spi, i2c, uart, parallel"));
     ExportButton = makeButton("ExportButton", QStringLiteral("Экспорт…"), false, this);
     // Two rows: the recording and the view above, finding and saving below.
     for (QWidget* tool : std::initializer_list<QWidget*>{FollowButton, FitButton, ClearButton, PauseButton, SampleBox,
@@ -103,7 +105,7 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     tools->addWidget(ZeroBox);
     auto* finding = new QHBoxLayout;
     column->addLayout(finding);
-    for (QWidget* tool : std::initializer_list<QWidget*>{TriggerButton, PrevEventButton, NextEventButton})
+    for (QWidget* tool : std::initializer_list<QWidget*>{TriggerButton, PrevEventButton, NextEventButton, DecodeButton})
         finding->addWidget(tool);
     finding->addStretch(1);
     finding->addWidget(ExportButton);
@@ -136,6 +138,7 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
         view->clearTriggerMarks();
     });
     connect(TriggerButton, &QToolButton::clicked, this, &DiagramWindow::TriggerButtonClick);
+    connect(DecodeButton, &QToolButton::clicked, this, &DiagramWindow::DecodeButtonClick);
     connect(PrevEventButton, &QToolButton::clicked, this, [this] { jumpToMatch(false); });
     connect(NextEventButton, &QToolButton::clicked, this, [this] { jumpToMatch(true); });
     connect(PauseButton, &QToolButton::toggled, this, [this](bool paused) { recording_.setPaused(paused); });
@@ -289,60 +292,9 @@ void DiagramWindow::scrollTo(int value)
     view->setWindow(span.begin + int64_t(double(value) / kScrollSteps * double(span.total)), view->nsPerPixel());
 }
 
-// Three lines: the pointer, the markers, and what lies between the markers on the line under the pointer.
 void DiagramWindow::showReadout()
 {
-    QStringList pointer, markers;
-    QString between;
-    const int64_t zero = view->zeroNs();
-    if (const auto cursor = view->cursorNs()) {
-        pointer << QStringLiteral("Курсор: %1").arg(formatTime(*cursor - zero, pixelPrecision(view->nsPerPixel())));
-        if (const auto line = view->lineUnderPointer())
-            if (const auto pulse = pulseAt(recording_, *line, *cursor))
-                pointer << pulseText(*pulse);
-    }
-    for (int which = 0; which < 2; ++which)
-        if (const auto& marker = view->marker(which))
-            markers << QStringLiteral("%1: %2").arg(which == 0 ? QStringLiteral("A") : QStringLiteral("B"),
-                                                   formatTime(*marker - zero));
-    if (const auto delta = view->markerDelta()) {
-        markers << QStringLiteral("B − A: %1").arg(formatTime(*delta))
-                << QStringLiteral("1/(B − A): %1").arg(formatFrequency(std::abs(*delta)));
-        if (const auto line = view->lineUnderPointer())
-            between = statsText(*line);
-    }
-    QStringList lines;
-    for (const QStringList& parts : {pointer, markers, QStringList(between)})
-        if (!parts.join(QString()).isEmpty())
-            lines << parts.join(QStringLiteral("    "));
-    if (lines.isEmpty())
-        lines << QStringLiteral("Щелчок ставит метку A, правый щелчок — метку B");
-    ReadoutLabel->setText(lines.join(u'\n'));
-}
-
-QString DiagramWindow::pulseText(const Pulse& pulse) const
-{
-    const auto width = pulse.width();
-    const auto period = pulse.period();
-    QString text = QStringLiteral("Импульс %1: %2").arg(pulse.high ? QStringLiteral("1") : QStringLiteral("0"))
-                       .arg(width ? formatTime(*width) : QStringLiteral("идёт"));
-    if (period)
-        text += QStringLiteral(", период %1 (%2)").arg(formatTime(*period), formatFrequency(*period));
-    return text;
-}
-
-// Between the markers, taken in time order, on the line under the pointer.
-QString DiagramWindow::statsText(int line) const
-{
-    const int64_t a = *view->marker(0);
-    const int64_t b = *view->marker(1);
-    const LineStats stats = measureLine(recording_, line, std::min(a, b), std::max(a, b));
-    const auto duty = stats.duty();
-    return QStringLiteral("%1: фронтов %2, высокий %3, низкий %4, заполнение %5")
-        .arg(QString::fromLatin1(portlines::kLines[size_t(line)].name))
-        .arg(stats.risingEdges)
-        .arg(formatTime(stats.highNs), formatTime(stats.lowNs),
-             duty ? QStringLiteral("%1 %").arg(*duty * 100, 0, 'f', 1) : QStringLiteral("—"));
+    ReadoutLabel->setText(readoutText(recording_, *view));
 }
 
 void DiagramWindow::setRunStart(int64_t ns)
@@ -356,6 +308,46 @@ void DiagramWindow::applyZero()
     view->setZeroNs(ZeroBox->currentIndex() == kZeroRunStart && runStartNs_ ? *runStartNs_ : recording_.originNs());
 }
 
+std::optional<files::ExportRange> DiagramWindow::betweenMarkers() const
+{
+    if (!view->marker(0) || !view->marker(1))
+        return std::nullopt;
+    return files::ExportRange{std::min(*view->marker(0), *view->marker(1)), std::max(*view->marker(0), *view->marker(1))};
+}
+
+void DiagramWindow::DecodeButtonClick()
+{
+    if (sigrok::program().isEmpty()) {
+        platform::messageBoxes().show(QStringLiteral("Для декодирования нужна программа sigrok-cli (пакет %1).")
+                                          .arg(QString::fromLatin1(sigrok::kPackage)),
+                                      platform::applicationTitle(), platform::MessageIcon::Information);
+        return;
+    }
+    auto* dialog = findChild<DecodeDialog*>();
+    if (!dialog) {
+        dialog = new DecodeDialog(this);
+        connect(dialog, &QDialog::accepted, this, [this, dialog] { decodeRequested(dialog->request()); });
+    }
+    dialog->load({view->startNs(), view->endNs()}, betweenMarkers());
+    dialog->open();
+}
+
+void DiagramWindow::decodeRequested(const DecodeRequest& request)
+{
+    DecodeButton->setEnabled(false); // one decode at a time; the window stays live while it runs
+    DecodeButton->setText(QStringLiteral("Декодирование…"));
+    QString error;
+    auto annotations = decode(recording_, request, error);
+    DecodeButton->setText(QStringLiteral("Декодировать…"));
+    DecodeButton->setEnabled(true);
+    if (!annotations) {
+        platform::messageBoxes().show(QStringLiteral("Декодирование не удалось: %1").arg(error),
+                                      platform::applicationTitle(), platform::MessageIcon::Error);
+        return;
+    }
+    view->setDecoderRow(QString::fromLatin1(decoders()[size_t(request.decoder)].id), std::move(*annotations));
+}
+
 void DiagramWindow::ExportButtonClick()
 {
     auto* dialog = findChild<ExportDialog*>();
@@ -363,11 +355,7 @@ void DiagramWindow::ExportButtonClick()
         dialog = new ExportDialog(recording_, this);
         connect(dialog, &QDialog::accepted, this, [this, dialog] { exportChosen(dialog->choice()); });
     }
-    std::optional<files::ExportRange> between;
-    if (view->marker(0) && view->marker(1))
-        between = files::ExportRange{std::min(*view->marker(0), *view->marker(1)),
-                                     std::max(*view->marker(0), *view->marker(1))};
-    dialog->load({files::wholeRecording(recording_), between, files::ExportRange{view->startNs(), view->endNs()}},
+    dialog->load({files::wholeRecording(recording_), betweenMarkers(), files::ExportRange{view->startNs(), view->endNs()}},
                  !sigrok::program().isEmpty());
     dialog->open();
 }

@@ -3,6 +3,7 @@
 // clear, pause recording, the zero of the times, the trigger and its events, "Опрос входов", "Экспорт…", a scroll bar and the cursor and marker readout.
 // A window of its own, never modal, opened beside its owner; closing it only hides it, and recording goes on.
 #include "diagram/trigger.h"
+#include "files/vcdwriter.h"
 #include "port/portrecorder.h"
 #include "port/statussampler.h"
 
@@ -24,7 +25,7 @@ namespace diagram {
 
 class TraceView;
 struct ExportChoice;
-struct Pulse;
+struct DecodeRequest;
 
 class DiagramWindow final : public QWidget {
     Q_OBJECT
@@ -48,6 +49,7 @@ public:
     QToolButton* TriggerButton = nullptr;
     QToolButton* PrevEventButton = nullptr;
     QToolButton* NextEventButton = nullptr;
+    QToolButton* DecodeButton = nullptr;
     QToolButton* ExportButton = nullptr;
     QScrollBar* ScrollBar = nullptr;
     QLabel* ReadoutLabel = nullptr;
@@ -57,6 +59,8 @@ public:
     // Opens "Триггер" (window-modal, nothing waits); OK arms the trigger from then on.
     void TriggerButtonClick();
     void setTrigger(const std::optional<TriggerSettings>& settings);
+    // Opens "Декодировать" (window-modal); OK runs sigrok-cli and shows its annotations as a row.
+    void DecodeButtonClick();
 
 signals:
     // F1: the help on the diagram.
@@ -80,10 +84,11 @@ private:
     void showScrollRange();
     void scrollTo(int value);
     void showReadout();
-    QString pulseText(const Pulse& pulse) const;
-    QString statsText(int line) const;
     void applyZero();
     void exportChosen(const ExportChoice& choice);
+    void decodeRequested(const DecodeRequest& request);
+    // The markers in time order, when both are set.
+    std::optional<files::ExportRange> betweenMarkers() const;
     // Puts ns at the trigger's share of the view.
     void showMatch(int64_t ns);
     // "Следующее событие" / "Предыдущее": from the match last shown, or from the view's edge.

@@ -1,5 +1,6 @@
 #include "diagram/exportdialog.h"
 
+#include "diagram/dialogparts.h"
 #include "diagram/sigrok.h"
 #include "diagram/timeformat.h"
 #include "port/portrecorder.h"
@@ -9,7 +10,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardItemModel>
 
 namespace diagram {
 
@@ -27,13 +27,6 @@ struct TickChoice {
 constexpr std::array<TickChoice, 3> kTimescales{{{"1 нс", 1}, {"1 мкс", 1000}, {"1 мс", 1'000'000}}};
 constexpr std::array<TickChoice, 6> kSampleRates{{{"1 кГц", 1'000'000}, {"10 кГц", 100'000}, {"100 кГц", 10'000},
                                             {"1 МГц", 1000}, {"10 МГц", 100}, {"100 МГц", 10}}};
-
-void enableItem(QComboBox* box, int index, bool enabled, const QString& tooltip)
-{
-    auto* item = qobject_cast<QStandardItemModel*>(box->model())->item(index);
-    item->setEnabled(enabled);
-    item->setToolTip(enabled ? QString() : tooltip);
-}
 
 QString megabytes(double bytes)
 {
@@ -63,14 +56,8 @@ ExportDialog::ExportDialog(const PortRecorder& recording, QWidget* parent) : QDi
     form->addRow(QStringLiteral("Формат:"), FormatBox);
     form->addRow(QStringLiteral("Шаг времени:"), TickBox);
     form->addRow(InfoLabel);
-    auto* buttons = new QDialogButtonBox(this);
-    OkButton = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    OkButton->setDefault(true);
-    buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(okCancel(this, OkButton));
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(RangeBox, &QComboBox::currentIndexChanged, this, &ExportDialog::showInfo);
     connect(FormatBox, &QComboBox::currentIndexChanged, this, &ExportDialog::showTicks);
     connect(TickBox, &QComboBox::currentIndexChanged, this, &ExportDialog::showInfo);
@@ -123,7 +110,12 @@ void ExportDialog::showInfo()
     const bool empty = length <= 0 || recording_.lowerBound(chosen.range.toNs + 1) == recording_.first();
     OkButton->setEnabled(!empty);
     OkButton->setToolTip(empty ? QStringLiteral("В выбранной части ничего не записано") : QString());
-    QString text = QStringLiteral("Изменений: %1, длительность: %2.").arg(changes).arg(formatTime(std::max<int64_t>(length, 0)));
+    // Events: the moments recorded in the range (status reads that changed nothing included).
+    const uint64_t events = recording_.lowerBound(chosen.range.toNs + 1) - recording_.lowerBound(chosen.range.fromNs + 1);
+    QString text = QStringLiteral("Событий: %1 (изменений линий: %2), длительность: %3.")
+                       .arg(events)
+                       .arg(changes)
+                       .arg(formatTime(std::max<int64_t>(length, 0)));
     if (chosen.format != Format::Csv) {
         const double bytes = double(length) / double(chosen.tickNs) * kBytesPerSample;
         text += QStringLiteral(" Просмотрщику, который разворачивает файл в отсчёты, понадобится около %1.").arg(megabytes(bytes));

@@ -13,6 +13,7 @@ namespace {
 
 // Converting a long recording at a fine sample rate takes a while; a minute is far more than it ever needs.
 constexpr int kConvertDeadlineMs = 60'000;
+constexpr int kStartDeadlineMs = 10'000;
 
 } // namespace
 
@@ -28,6 +29,8 @@ Ran run(const QStringList& args, int deadlineMs)
         return {false, {}, QStringLiteral("Программа sigrok-cli не установлена (пакет %1).").arg(QString::fromLatin1(kPackage))};
     QProcess process;
     process.start(path, args);
+    if (!process.waitForStarted(kStartDeadlineMs))
+        return {false, {}, QStringLiteral("sigrok-cli не запустился: %1").arg(process.errorString())};
     QElapsedTimer elapsed;
     elapsed.start();
     while (!process.waitForFinished(50)) {

@@ -24,6 +24,10 @@ const double kFineZoomStep = std::pow(0.5, 0.25);
 // How many moments a snap looks through at most; far more than fit in a few pixels at any useful zoom.
 constexpr uint64_t kSnapScanLimit = 4096;
 
+const QColor kDecoderColour(120, 200, 220);
+// Below this many pixels an annotation has no room for a box and its text.
+constexpr int kNarrowAnnotation = 4;
+
 using look::kBackground;
 using look::kGrid;
 using look::kGroupColours;
@@ -134,6 +138,15 @@ void TraceView::setMarker(int which, int64_t ns)
     emit markersChanged();
 }
 
+void TraceView::setDecoderRow(const QString& name, std::vector<Annotation> annotations)
+{
+    decoderName_ = name;
+    decoded_ = std::move(annotations);
+    setMinimumHeight(rowTop(kRowCount + (name.isEmpty() ? 0 : 1)) + 1);
+    labels_ = QPixmap(); // the row's name
+    update();
+}
+
 void TraceView::addTriggerMark(int64_t ns)
 {
     triggerMarks_.push_back(ns);
@@ -205,6 +218,7 @@ void TraceView::paintEvent(QPaintEvent*)
     painter.drawImage(kLabelWidth, kRulerHeight, traces_.image());
     paintRuler(painter);
     paintBusValues(painter);
+    paintDecoderRow(painter);
     paintMarks(painter);
     paintLabels(painter);
 }
@@ -239,6 +253,8 @@ void TraceView::paintLabels(QPainter& painter)
         names.drawLine(kLabelWidth - 1, 0, kLabelWidth - 1, height());
         names.setPen(kText);
         names.drawText(valueRect(0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("DATA"));
+        names.setPen(kText);
+        names.drawText(valueRect(kRowCount), Qt::AlignLeft | Qt::AlignVCenter, decoderName_);
         for (int line = 0; line < portlines::kCount; ++line) {
             names.setPen(look::lineColour(line));
             names.drawText(valueRect(line + 1), Qt::AlignLeft | Qt::AlignVCenter,
@@ -287,6 +303,43 @@ void TraceView::paintBusValues(QPainter& painter)
         runValue = value;
     }
     finishRun(int(columns.size()));
+}
+
+// Each annotation as a box over its samples, its text inside when it fits. Annotations narrower than a few
+// pixels are drawn as one filled column each pixel, so a zoomed-out view of thousands costs what the screen shows.
+void TraceView::paintDecoderRow(QPainter& painter)
+{
+    if (decoderName_.isEmpty())
+        return;
+    const int top = rowTop(kRowCount) + 2;
+    const int height = kRowHeight - 4;
+    const QFontMetrics metrics(font());
+    const auto first = std::lower_bound(decoded_.begin(), decoded_.end(), startNs(),
+                                        [](const Annotation& a, int64_t ns) { return a.endNs < ns; });
+    painter.save();
+    painter.setClipRect(QRect(kLabelWidth, top, plotWidth(), height));
+    int filledTo = kLabelWidth - 1; // the narrow ones are drawn up to this column
+    for (auto a = first; a != decoded_.end() && a->startNs <= endNs(); ++a) {
+        const int left = xOfTime(a->startNs);
+        const int width = xOfTime(a->endNs) - left;
+        if (width < kNarrowAnnotation) {
+            if (left + width > filledTo) {
+                painter.fillRect(QRect(std::max(left, filledTo + 1), top, std::max(1, left + width - filledTo), height),
+                                 kDecoderColour);
+                filledTo = left + width;
+            }
+            continue;
+        }
+        const QRect box(left, top, width, height);
+        painter.setPen(kDecoderColour);
+        painter.setBrush(kDecoderColour.darker(300));
+        painter.drawRect(box);
+        if (metrics.horizontalAdvance(a->text) <= width - 4) {
+            painter.setPen(kText);
+            painter.drawText(box, Qt::AlignCenter, a->text);
+        }
+    }
+    painter.restore();
 }
 
 void TraceView::paintMarks(QPainter& painter)

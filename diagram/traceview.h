@@ -7,6 +7,7 @@
 // The mouse: the wheel zooms about the pointer (2× a notch, finer with Ctrl), dragging pans, a left click sets
 // marker A and a right click marker B (each snapping to the nearest edge within a few pixels). The keys: + and -
 // zoom, the arrows pan, Home goes to the recording's start and End follows the newest time again.
+#include "diagram/decoder.h"
 #include "diagram/look.h"
 #include "diagram/marker.h"
 #include "diagram/timewindow.h"
@@ -66,6 +67,10 @@ public:
     const std::optional<int64_t>& marker(int which) const { return markers_[size_t(which)].time(); }
     void setMarker(int which, int64_t ns);
     std::optional<int64_t> markerDelta() const;
+    // A decoder's annotations, as one more row under the lines, named name; an empty name takes it away.
+    void setDecoderRow(const QString& name, std::vector<Annotation> annotations);
+    const std::vector<Annotation>& decoderRow() const { return decoded_; }
+
     // The trigger's matches, marked T, in time order.
     const std::vector<int64_t>& triggerMarks() const { return triggerMarks_; }
     void addTriggerMark(int64_t ns);
@@ -104,6 +109,7 @@ private:
     void paintLabels(QPainter& painter);
     void paintBusValues(QPainter& painter);
     void paintMarks(QPainter& painter);
+    void paintDecoderRow(QPainter& painter);
     int rowTop(int row) const { return kRulerHeight + row * kRowHeight; }
     // Device pixels to one logical pixel, whole, so that the traces' columns stay sharp.
     int pixelScale() const;
@@ -115,6 +121,8 @@ private:
     std::array<Marker, 2> markers_;
     Marker triggerMarker_;
     std::vector<int64_t> triggerMarks_;
+    QString decoderName_;
+    std::vector<Annotation> decoded_;
     std::optional<int> cursorX_;
     std::optional<int> lineUnderPointer_;
     uint64_t seenEnd_ = 0;

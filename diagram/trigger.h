@@ -42,10 +42,11 @@ public:
     // The times of the matches among the moments before to that it has not seen yet; moments that fell off
     // before it saw them are skipped.
     std::vector<int64_t> scan(const PortRecorder& recording, uint64_t to);
+
+private:
     // One moment: true when its lines (the recording's word) at ns make a match.
     bool take(int64_t ns, uint32_t lines);
 
-private:
     TriggerCondition condition_;
     uint64_t next_;
     bool started_ = false;

@@ -1,5 +1,6 @@
 #include "diagram/triggerdialog.h"
 
+#include "diagram/dialogparts.h"
 #include "port/portlines.h"
 
 #include <QComboBox>
@@ -60,9 +61,7 @@ TriggerDialog::TriggerDialog(QWidget* parent) : QDialog(parent)
     ShareBox->setObjectName(QStringLiteral("ShareBox"));
     ShareBox->setRange(0, 100);
     ShareBox->setSuffix(QStringLiteral(" %"));
-    ReasonLabel = new QLabel(this);
-    ReasonLabel->setObjectName(QStringLiteral("ReasonLabel"));
-    ReasonLabel->setStyleSheet(QStringLiteral("color: #b00000"));
+    ReasonLabel = reasonLabel(this);
     form->addRow(QStringLiteral("Условие:"), KindBox);
     form->addRow(QStringLiteral("Линия:"), LineBox);
     form->addRow(QStringLiteral("Длительность:"), WidthBox);
@@ -71,16 +70,12 @@ TriggerDialog::TriggerDialog(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Режим:"), ModeBox);
     form->addRow(QStringLiteral("До события:"), ShareBox);
     form->addRow(ReasonLabel);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    ok->setDefault(true);
-    buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("CancelButton"));
+    QPushButton* ok = nullptr;
+    QDialogButtonBox* buttons = okCancel(this, ok);
     QPushButton* off = buttons->addButton(QStringLiteral("Выключить"), QDialogButtonBox::DestructiveRole);
     off->setObjectName(QStringLiteral("OffButton"));
     form->addRow(buttons);
     connect(ok, &QPushButton::clicked, this, &TriggerDialog::OkClick);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(off, &QPushButton::clicked, this, [this] {
         emit switchedOff();
         reject();

@@ -2,7 +2,7 @@
 // microseconds to the whole recording; the processor time that following a 1 ms script live costs beyond the
 // run itself; the memory of the recording over an hour of a 1 ms script with 1 ms input sampling (the hour
 // played in fast time) and over a short live run; what recording adds to each port access; what a trigger
-// costs per moment it looks at; and how long exporting 4,000,000 moments takes.
+// costs per moment it looks at; how long exporting 4,000,000 moments takes; and frames with a decoder row.
 #include "bench/timers/percentiles.h"
 #include "diagram/diagramwindow.h"
 #include "diagram/timeformat.h"
@@ -117,6 +117,23 @@ void frameTimes()
             ns.push_back(timeRender());
         }
         std::printf("%s\n", (row + cells(std::move(ns))).c_str());
+    }
+    // A decoder row beside the lines: an annotation every 8 ms over the whole recording (aim: at most 16 ms).
+    std::vector<diagram::Annotation> annotations;
+    for (int64_t ns = 0; ns + 8 * kMs <= nowNs; ns += 8 * kMs)
+        annotations.push_back({ns, ns + 7 * kMs, QStringLiteral("A5")});
+    view.resize(1400, 440);
+    image = QImage(view.size(), QImage::Format_RGB32);
+    view.setDecoderRow(QStringLiteral("spi"), std::move(annotations));
+    std::printf("With a decoder row of %zu annotations:\n| on screen | full frame p50 | max |\n|---|---|---|\n",
+                view.decoderRow().size());
+    for (int64_t span : {100 * kMs, kSecond, 60 * kSecond}) {
+        std::vector<int64_t> ns;
+        for (int frame = 0; frame < 30; ++frame) {
+            view.setWindow(nowNs / 2 + frame % 2, double(span) / view.plotWidth());
+            ns.push_back(timeRender());
+        }
+        std::printf("| %s |%s\n", qPrintable(diagram::formatTime(span)), cells(std::move(ns)).c_str());
     }
 }
 

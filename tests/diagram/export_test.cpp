@@ -26,6 +26,20 @@ protected:
         }
         advanceMs(10);
     }
+    // D0's levels as toggles() made them, in microseconds.
+    static std::vector<VcdChange> toggled()
+    {
+        std::vector<VcdChange> changes;
+        for (int ms = 0; ms <= 1000; ms += 10)
+            changes.push_back({ms * 1000, char('0' + ms / 10 % 2)});
+        return changes;
+    }
+    static std::vector<VcdChange> known(const std::vector<VcdChange>& changes)
+    {
+        std::vector<VcdChange> levels;
+        std::copy_if(changes.begin(), changes.end(), std::back_inserter(levels), [](const VcdChange& c) { return c.level != 'x'; });
+        return levels;
+    }
     static QStandardItem* item(QComboBox* box, int index)
     {
         return qobject_cast<QStandardItemModel*>(box->model())->item(index);
@@ -72,7 +86,7 @@ TEST_F(Export, BetweenMarkersNeedsBothAndTakesThemInOrder)
     dialog = openExport();
     ASSERT_TRUE(item(dialog->RangeBox, 1)->isEnabled());
     dialog->RangeBox->setCurrentIndex(1);
-    EXPECT_TRUE(dialog->InfoLabel->text().startsWith(QStringLiteral("Изменений: 35, длительность: 350 мс.")))
+    EXPECT_TRUE(dialog->InfoLabel->text().startsWith(QStringLiteral("Событий: 35 (изменений линий: 35), длительность: 350 мс.")))
         << dialog->InfoLabel->text().toStdString();
     const VcdContent vcd = readVcd(readText(exportTo(dialog, 1, 0, 1, QStringLiteral("ab.vcd"))));
     const auto& d0 = vcd.changes.at(QStringLiteral("D0"));
@@ -131,12 +145,19 @@ TEST_F(Export, ASigrokSessionReadsBackWithEveryEdge)
     const VcdContent back = readVcd(run(sigrok, {QStringLiteral("-i"), session, QStringLiteral("-O"), QStringLiteral("vcd")}));
     const auto& d0 = back.changes.at(QStringLiteral("D0"));
     // sigrok writes only changes: the first sample's level, then every edge, at 1 µs a sample.
-    std::vector<VcdChange> expected;
-    for (int ms = 0; ms <= 1000; ms += 10)
-        expected.push_back({ms * 1000, char('0' + ms / 10 % 2)});
-    std::vector<VcdChange> known;
-    std::copy_if(d0.begin(), d0.end(), std::back_inserter(known), [](const VcdChange& c) { return c.level != 'x'; });
-    EXPECT_EQ(known, expected);
+    EXPECT_EQ(known(d0), toggled());
+}
+
+TEST_F(Export, SigrokReadsTheVcdWithEveryEdge)
+{
+    const QString sigrok = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
+    if (sigrok.isEmpty())
+        GTEST_SKIP() << "sigrok-cli is not installed (scripts/test.sh installs it)";
+    toggles();
+    const QString vcd = exportTo(openExport(), 0, 0, 1, QStringLiteral("all.vcd")); // 1 µs
+    const VcdContent back = readVcd(run(sigrok, {QStringLiteral("-I"), QStringLiteral("vcd"), QStringLiteral("-i"), vcd,
+                                                 QStringLiteral("-O"), QStringLiteral("vcd")}));
+    EXPECT_EQ(known(back.changes.at(QStringLiteral("D0"))), toggled());
 }
 
 TEST_F(Export, GtkwaveConvertsTheVcdAtOneNanosecondWithEveryEdge)

@@ -1,0 +1,101 @@
+#include "diagram/decoder.h"
+
+#include "diagram/sigrok.h"
+#include "port/portlines.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace diagram {
+
+namespace {
+
+constexpr int64_t kMostSamples = 20'000'000;
+constexpr int kDecodeDeadlineMs = 60'000;
+
+} // namespace
+
+const std::array<Decoder, 4>& decoders()
+{
+    static const std::array<Decoder, 4> kDecoders{{
+        {"spi", "mosi-data:miso-data", {{"clk", true}, {"mosi", true}, {"miso", false}, {"cs", false}}},
+        {"i2c", "address-read:address-write:data-read:data-write", {{"scl", true}, {"sda", true}}},
+        {"uart", "rx-data", {{"rx", true}}},
+        {"parallel", "items",
+         {{"clk", true}, {"d0", true}, {"d1", false}, {"d2", false}, {"d3", false}, {"d4", false}, {"d5", false},
+          {"d6", false}, {"d7", false}}},
+    }};
+    return kDecoders;
+}
+
+std::optional<QString> refusal(const DecodeRequest& request)
+{
+    const Decoder& decoder = decoders()[size_t(request.decoder)];
+    for (size_t i = 0; i < decoder.channels.size(); ++i)
+        if (decoder.channels[i].required && (i >= request.lines.size() || request.lines[i] < 0))
+            return QStringLiteral("Канал %1 декодера %2 не назначен ни на одну линию.")
+                .arg(QString::fromLatin1(decoder.channels[i].id), QString::fromLatin1(decoder.id));
+    if (request.range.toNs <= request.range.fromNs)
+        return QStringLiteral("Выбранная часть записи пуста.");
+    return std::nullopt;
+}
+
+int64_t samplePeriodFor(const files::ExportRange& range)
+{
+    int64_t period = 100;
+    while ((range.toNs - range.fromNs) / period > kMostSamples)
+        period *= 10;
+    return period;
+}
+
+QStringList decodeArguments(const DecodeRequest& request, const QString& vcdPath)
+{
+    const Decoder& decoder = decoders()[size_t(request.decoder)];
+    QString spec = QString::fromLatin1(decoder.id);
+    for (size_t i = 0; i < decoder.channels.size() && i < request.lines.size(); ++i)
+        if (request.lines[i] >= 0)
+            spec += QStringLiteral(":%1=%2").arg(QString::fromLatin1(decoder.channels[i].id),
+                                                QString::fromLatin1(portlines::kLines[size_t(request.lines[i])].name));
+    if (QLatin1String(decoder.id) == QLatin1String("uart"))
+        spec += QStringLiteral(":baudrate=%1").arg(request.baudRate);
+    return {QStringLiteral("-I"), QStringLiteral("vcd"), QStringLiteral("-i"), vcdPath, QStringLiteral("-P"), spec,
+            QStringLiteral("-A"), QStringLiteral("%1=%2").arg(QString::fromLatin1(decoder.id), QString::fromLatin1(decoder.annotations)),
+            QStringLiteral("--protocol-decoder-samplenum")};
+}
+
+std::vector<Annotation> readAnnotations(const QString& output, int64_t originNs, int64_t sampleNs)
+{
+    static const QRegularExpression kLine(QStringLiteral("^(\\d+)-(\\d+) [\\w-]+: (.*)$"));
+    std::vector<Annotation> annotations;
+    for (const QString& line : output.split(u'\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = kLine.match(line.trimmed());
+        if (match.hasMatch())
+            annotations.push_back({originNs + match.captured(1).toLongLong() * sampleNs,
+                                   originNs + match.captured(2).toLongLong() * sampleNs, match.captured(3)});
+    }
+    return annotations;
+}
+
+std::optional<std::vector<Annotation>> decode(const PortRecorder& recording, const DecodeRequest& request,
+                                              QString& error)
+{
+    if (const auto reason = refusal(request)) {
+        error = *reason;
+        return std::nullopt;
+    }
+    QTemporaryDir dir;
+    const QString vcd = dir.filePath(QStringLiteral("decode.vcd"));
+    const int64_t sampleNs = samplePeriodFor(request.range);
+    if (!dir.isValid() || !files::exportVcd(recording, request.range, sampleNs, vcd, error)) {
+        error = dir.isValid() ? error : dir.errorString();
+        return std::nullopt;
+    }
+    const sigrok::Ran ran = sigrok::run(decodeArguments(request, vcd), kDecodeDeadlineMs);
+    if (!ran.ok) {
+        error = ran.message;
+        return std::nullopt;
+    }
+    return readAnnotations(ran.output, request.range.fromNs, sampleNs);
+}
+
+} // namespace diagram

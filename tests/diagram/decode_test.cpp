@@ -1,0 +1,195 @@
+// "Декодировать…": sigrok-cli's decoders over a stretch of the recording, their annotations as a row of the
+// diagram; the dialog's refusals; sigrok-cli's output read back as times.
+#include "diagram/decodedialog.h"
+#include "port/portlines.h"
+#include "tests/diagram/diagramfixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+using diagram::Annotation;
+using diagram::DecodeDialog;
+
+class Decode : public DiagramTest {
+protected:
+    DecodeDialog* openDialog()
+    {
+        QTest::mouseClick(window.DecodeButton, Qt::LeftButton);
+        auto* dialog = window.findChild<DecodeDialog*>();
+        EXPECT_TRUE(dialog && dialog->isVisible());
+        return dialog;
+    }
+    static void assign(DecodeDialog* dialog, int channel, const char* line)
+    {
+        dialog->ChannelBoxes[size_t(channel)]->setCurrentIndex(dialog->ChannelBoxes[size_t(channel)]->findText(QString::fromLatin1(line)));
+    }
+};
+
+// SPI mode 0 as a script bit-bangs it a millisecond a step: CLK on D0, MOSI on D1, CS on nSTROBE (the STROBE bit
+// set drives it low).
+TEST_F(Decode, SpiBytesABitBangingScriptSentReadBackAsThoseBytes)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("sigrok-cli")).isEmpty())
+        GTEST_SKIP() << "sigrok-cli is not installed (scripts/test.sh installs it)";
+    out(ControlPort, 0x00);
+    out(DataPort, 0x00);
+    advanceMs(5);
+    out(ControlPort, 0x01);
+    advanceMs(1);
+    std::vector<int64_t> byteStarts;
+    for (uint8_t byte : {0xA5, 0x3C, 0x01}) {
+        byteStarts.push_back(clock.nowMs());
+        for (int bit = 7; bit >= 0; --bit) {
+            const uint8_t mosi = uint8_t((byte >> bit & 1) << 1);
+            out(DataPort, mosi);
+            advanceMs(1);
+            out(DataPort, mosi | 1);
+            advanceMs(1);
+        }
+    }
+    out(DataPort, 0x00);
+    advanceMs(1);
+    out(ControlPort, 0x00);
+    advanceMs(5);
+    window.FitButton->click();
+
+    DecodeDialog* dialog = openDialog();
+    dialog->DecoderBox->setCurrentText(QStringLiteral("spi"));
+    assign(dialog, 0, "D0");
+    assign(dialog, 1, "D1");
+    assign(dialog, 3, "nSTROBE");
+    dialog->OkClick();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(boxes.shown.empty()) << (boxes.shown.empty() ? "" : boxes.shown[0].text.toStdString());
+    const std::vector<Annotation>& row = view->decoderRow();
+    ASSERT_EQ(row.size(), 3u);
+    EXPECT_EQ(row[0].text, QStringLiteral("A5"));
+    EXPECT_EQ(row[1].text, QStringLiteral("3C"));
+    EXPECT_EQ(row[2].text, QStringLiteral("01"));
+    for (size_t i = 0; i < row.size(); ++i) // from the first clock edge of the byte, within a sample
+        EXPECT_NEAR(double(row[i].startNs), double((byteStarts[i] + 1) * kMs), 1000.0) << i;
+}
+
+// The same bytes from a script: SET_CNTRL pulls nSTROBE low, SET_DATA rows clock the bits out on D0 and D1;
+// lptrun runs it on the simulated port and writes the VCD the decoder reads.
+TEST(DecodeScript, SpiBytesAScriptBitBangsOnTheSimulatedPortDecodeToThoseBytes)
+{
+    const QString sigrok = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
+    if (sigrok.isEmpty())
+        GTEST_SKIP() << "sigrok-cli is not installed (scripts/test.sh installs it)";
+    QByteArray script;
+    int row = 0;
+    auto add = [&](const char* command, int value) {
+        script += "[" + QByteArray::number(++row) + "]\r\nCommand=" + command + "\r\nPar1=" + QByteArray::number(value) + "\r\n";
+    };
+    add("SET_CNTRL", 1);
+    for (int byte : {0x5A, 0xC3})
+        for (int bit = 7; bit >= 0; --bit) {
+            const int mosi = (byte >> bit & 1) << 1;
+            add("SET_DATA", mosi);
+            add("SET_DATA", mosi | 1);
+        }
+    add("SET_DATA", 0);
+    add("SET_CNTRL", 0);
+    add("STOP", 0);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("spi.par")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(script);
+    file.close();
+    const QString vcd = dir.filePath(QStringLiteral("spi.vcd"));
+    QProcess lptrun;
+    lptrun.start(QStringLiteral(LPTRUN_PATH), {QStringLiteral("--virtual"), QStringLiteral("--vcd"), vcd, file.fileName()});
+    ASSERT_TRUE(lptrun.waitForFinished(60000));
+    ASSERT_EQ(lptrun.exitCode(), 0) << lptrun.readAllStandardError().toStdString();
+
+    diagram::DecodeRequest request;
+    request.decoder = 0; // spi
+    request.lines = {0, 1, -1, portlines::kFirstControl}; // clk D0, mosi D1, no miso, cs nSTROBE
+    QProcess decoder;
+    decoder.start(sigrok, diagram::decodeArguments(request, vcd));
+    ASSERT_TRUE(decoder.waitForFinished(60000));
+    const auto annotations = diagram::readAnnotations(QString::fromUtf8(decoder.readAllStandardOutput()), 0, 1000);
+    QStringList bytes;
+    for (const Annotation& a : annotations)
+        bytes << a.text;
+    EXPECT_EQ(bytes, (QStringList{QStringLiteral("5A"), QStringLiteral("C3")}));
+}
+
+TEST_F(Decode, ARequiredChannelLeftUnassignedIsRefusedWithTheReason)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("sigrok-cli")).isEmpty())
+        GTEST_SKIP() << "sigrok-cli is not installed";
+    out(DataPort, 1);
+    advanceMs(100);
+    DecodeDialog* dialog = openDialog();
+    dialog->DecoderBox->setCurrentText(QStringLiteral("i2c"));
+    assign(dialog, 0, "D0");
+    dialog->OkClick();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->ReasonLabel->text().contains(QStringLiteral("sda"))) << dialog->ReasonLabel->text().toStdString();
+    EXPECT_TRUE(view->decoderRow().empty());
+}
+
+TEST_F(Decode, WithoutSigrokCliItSaysWhichPackageIsNeeded)
+{
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    QTest::mouseClick(window.DecodeButton, Qt::LeftButton);
+    qputenv("PATH", path);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("sigrok-cli"))) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(window.findChild<DecodeDialog*>(), nullptr);
+}
+
+// A sigrok-cli that fails: its own words reach the user, and no row appears.
+TEST_F(Decode, AFailingSigrokCliIsReportedWithItsOutput)
+{
+    QTemporaryDir tools;
+    QFile fake(tools.filePath(QStringLiteral("sigrok-cli")));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\necho 'srd: no such decoder here' >&2\nexit 1\n");
+    fake.close();
+    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", tools.path().toUtf8() + ":" + path);
+    out(DataPort, 1);
+    advanceMs(100);
+    DecodeDialog* dialog = openDialog();
+    dialog->DecoderBox->setCurrentText(QStringLiteral("uart"));
+    assign(dialog, 0, "D0");
+    dialog->OkClick();
+    qputenv("PATH", path);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("srd: no such decoder here"))) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(view->decoderRow().empty());
+    EXPECT_TRUE(window.DecodeButton->isEnabled());
+}
+
+TEST(DecoderOutput, SampleNumbersBecomeTimesFromTheRangesStart)
+{
+    const auto read = diagram::readAnnotations(QStringLiteral("1020-1180 spi-1: A5\n"
+                                                              "noise that is not an annotation\n"
+                                                              "1190-1350 i2c-1: Address write: 50\n"),
+                                               5'000'000, 100);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].startNs, 5'000'000 + 102'000);
+    EXPECT_EQ(read[0].endNs, 5'000'000 + 118'000);
+    EXPECT_EQ(read[0].text, QStringLiteral("A5"));
+    EXPECT_EQ(read[1].text, QStringLiteral("Address write: 50"));
+}
+
+TEST(DecoderOutput, TheSamplePeriodKeepsLongStretchesWithinTensOfMillionsOfSamples)
+{
+    EXPECT_EQ(diagram::samplePeriodFor({0, 1'000'000'000}), 100); // a second at 100 ns: 10 M samples
+    EXPECT_EQ(diagram::samplePeriodFor({0, 60'000'000'000}), 10'000); // a minute at 10 µs
+}
+
+} // namespace
