@@ -42,8 +42,17 @@ void TimingDiagram::show(const std::function<void()>& help)
         if (QWindow* ownerWindow = owner_->windowHandle())
             window_->windowHandle()->setTransientParent(ownerWindow);
         QObject::connect(window_.get(), &diagram::DiagramWindow::helpRequested, window_.get(), help);
+        if (runStartNs_)
+            window_->setRunStart(*runStartNs_);
     }
     window_->show();
     window_->raise();
     window_->activateWindow();
+}
+
+void TimingDiagram::runStarted()
+{
+    runStartNs_ = recording_.now();
+    if (window_)
+        window_->setRunStart(*runStartNs_);
 }

@@ -12,6 +12,7 @@
 #include "port/statussampler.h"
 
 #include <memory>
+#include <optional>
 
 #include <functional>
 
@@ -30,6 +31,8 @@ public:
     // Shows the window (making it the first time, with F1 calling help) and brings it to the front.
     void show(const std::function<void()>& help);
     diagram::DiagramWindow* window() const { return window_.get(); }
+    // A run began now: the diagram's default zero from then on.
+    void runStarted();
     PortRecorder& recording() { return recording_; }
 
 private:
@@ -50,4 +53,5 @@ private:
     StatusSampler sampler_;
     QWidget* owner_;
     std::unique_ptr<diagram::DiagramWindow> window_;
+    std::optional<int64_t> runStartNs_;
 };

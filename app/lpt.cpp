@@ -54,6 +54,7 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent)
         *lamps, state, runControls_);
     runControls_.attach(*session_);
     diagram_ = std::make_unique<TimingDiagram>(*session_, *driver_, platform_.timers, platform_.nowNs, *lamps, this);
+    runControls_.onRunStarted = [this] { diagram_->runStarted(); };
     portPanel_ = std::make_unique<PortPanel>(*this, state, *session_, runControls_);
     placeHelpFile(helpViewer, platform_.executablePath);
 

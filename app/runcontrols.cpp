@@ -40,8 +40,11 @@ void RunControls::enterManualMode()
 
 void RunControls::run()
 {
-    if (session_->startRun())
-        showControlStates(controls_, mode_, true);
+    if (!session_->startRun())
+        return;
+    showControlStates(controls_, mode_, true);
+    if (onRunStarted)
+        onRunStarted();
 }
 
 void RunControls::step()

@@ -6,6 +6,8 @@
 #include "exec/session.h"
 #include "script/editorhost.h"
 
+#include <functional>
+
 class MainWindowControls;
 class QWidget;
 
@@ -16,6 +18,8 @@ public:
 
     // The session is made after the controls, over the port that loads then.
     void attach(Session& session) { session_ = &session; }
+    // Told each time a run starts (the diagram counts its times from there).
+    std::function<void()> onRunStarted;
 
     // Start-up: manual mode, stopped.
     void showStart();

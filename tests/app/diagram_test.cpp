@@ -119,6 +119,24 @@ TEST_F(WindowDiagram, AScriptRunShowsItsEdgesLiveAndTheMarkersReadTheSendPulse)
     EXPECT_TRUE(window->ReadoutLabel->text().contains(QStringLiteral("B − A: 50 мс")));
 }
 
+// Times count from start-up until a run begins, then from the last run's start.
+TEST_F(WindowDiagram, TimesCountFromTheLastRunsStart)
+{
+    EXPECT_EQ(view->zeroNs(), recording().originNs());
+    click("ButTrigger");
+    form->GroupBox1->setRows({{"WAIT", "10", " ", " ", " ", " "}, {"STOP", " ", " ", " ", " ", " "}});
+    clock.advance(300);
+    const int64_t firstStart = clock.nowMs() * kMs;
+    click("ButRun");
+    EXPECT_EQ(view->zeroNs(), firstStart);
+    clock.advance(100);
+    EXPECT_FALSE(form->ButRun->isChecked());
+    clock.advance(200);
+    const int64_t secondStart = clock.nowMs() * kMs;
+    click("ButRun");
+    EXPECT_EQ(view->zeroNs(), secondStart);
+}
+
 TEST_F(WindowDiagram, TheSwitchingLampsAreRecorded)
 {
     clock.advance(300);
