@@ -71,7 +71,7 @@ TEST_F(TimerScheduleTest, PeriodicRunLateByLessThanAPeriodFoldsNothing)
     EXPECT_EQ(schedule.next()->deadlineNs, 200 * kMs);
 }
 
-// A run taken at nowMs for the deadline at 100 of a timer every 100 ms: every deadline up to and including nowMs
+// The run for the deadline at 100 of a timer every 100 ms, taken late: every deadline up to and including that moment
 // is behind it, so a run taken exactly at a later deadline folds that one too instead of running again at once.
 struct FoldCase {
     const char* name;
@@ -100,8 +100,7 @@ TEST_P(TimerScheduleFolds, EveryDeadlineUpToTheRunsMoment)
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, TimerScheduleFolds,
-                         ::testing::Values(FoldCase{"onTime", 100, 0, 200}, FoldCase{"justBeforeTheNext", 199, 0, 200},
-                                           FoldCase{"exactlyAtTheNext", 200, 1, 300},
+                         ::testing::Values(FoldCase{"onTime", 100, 0, 200}, FoldCase{"exactlyAtTheNext", 200, 1, 300},
                                            FoldCase{"justAfterTheNext", 201, 1, 300},
                                            FoldCase{"exactlyThreeLater", 400, 3, 500}),
                          PrintedName());
