@@ -34,6 +34,9 @@ public:
     // Deadlines folded into a late run so far.
     uint64_t folded() const { return folded_; }
 
+    // Where the id counter goes on from: tests take it to its wrap, which a service reaches only after 2^32 timers.
+    void continueIdsFrom(uint32_t id) { nextId_ = id; }
+
 private:
     struct Timer {
         uint64_t arming; // unique for every add

@@ -42,6 +42,35 @@ INSTANTIATE_TEST_SUITE_P(Texts, StrToIntCases,
                                            ConvertCase{"0x", std::nullopt}, ConvertCase{"-$10", -16},
                                            ConvertCase{"1.5", std::nullopt}, ConvertCase{"٣", std::nullopt}));
 
+// A text that is the start of a longer buffer (a cell's text shares its row's storage, say): what lies past the
+// text's end is not read, not even to look for the "x" of "0x" after a lone "0".
+struct ViewCase {
+    const char16_t* buffer;
+    qsizetype size;
+    std::optional<int32_t> value;
+};
+
+void PrintTo(const ViewCase& c, std::ostream* os)
+{
+    *os << '"' << QString::fromRawData(reinterpret_cast<const QChar*>(c.buffer), c.size).toStdString() << "\" of \""
+        << QString::fromUtf16(c.buffer).toStdString() << '"';
+}
+
+class StrToIntOfAView : public ::testing::TestWithParam<ViewCase> {};
+
+TEST_P(StrToIntOfAView, ReadsNothingPastTheTextsEnd)
+{
+    const ViewCase c = GetParam();
+    const QString text = QString::fromRawData(reinterpret_cast<const QChar*>(c.buffer), c.size);
+    EXPECT_EQ(platform::tryStrToInt(text), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, StrToIntOfAView,
+                         ::testing::Values(ViewCase{u"0x7F", 1, 0}, ViewCase{u"0X7F", 1, 0}, ViewCase{u" 0x1", 2, 0},
+                                           ViewCase{u"-0x1", 2, 0}, ViewCase{u"12", 1, 1},
+                                           ViewCase{u"$1F", 1, std::nullopt}, ViewCase{u"-5", 1, std::nullopt},
+                                           ViewCase{u"7", 0, std::nullopt}));
+
 TEST(StrToInt, ErrorCarriesThePlatformMessage)
 {
     try {

@@ -1,4 +1,5 @@
 #include "platform/timerschedule.h"
+#include "tests/support/casenames.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,40 @@ TEST_F(TimerScheduleTest, PeriodicRunLateByLessThanAPeriodFoldsNothing)
     EXPECT_EQ(schedule.next()->deadlineNs, 200 * kMs);
 }
 
+// The run for the deadline at 100 of a timer every 100 ms, taken late: every deadline up to and including that moment
+// is behind it, so a run taken exactly at a later deadline folds that one too instead of running again at once.
+struct FoldCase {
+    const char* name;
+    int64_t takenAtMs;
+    uint64_t folded;
+    int64_t nextDeadlineMs;
+};
+
+void PrintTo(const FoldCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TimerScheduleFolds : public TimerScheduleTest, public ::testing::WithParamInterface<FoldCase> {};
+
+TEST_P(TimerScheduleFolds, EveryDeadlineUpToTheRunsMoment)
+{
+    const FoldCase c = GetParam();
+    add(100, 100, "tick");
+
+    ASSERT_TRUE(runNext(c.takenAtMs));
+
+    EXPECT_EQ(schedule.folded(), c.folded);
+    ASSERT_TRUE(schedule.next());
+    EXPECT_EQ(schedule.next()->deadlineNs, c.nextDeadlineMs * kMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, TimerScheduleFolds,
+                         ::testing::Values(FoldCase{"onTime", 100, 0, 200}, FoldCase{"exactlyAtTheNext", 200, 1, 300},
+                                           FoldCase{"justAfterTheNext", 201, 1, 300},
+                                           FoldCase{"exactlyThreeLater", 400, 3, 500}),
+                         PrintedName());
+
 TEST_F(TimerScheduleTest, KilledTimerIsNotTaken)
 {
     const uint32_t id = add(10, 0, "killed");
@@ -92,6 +127,25 @@ TEST_F(TimerScheduleTest, PeriodicTimerIsTakenOnceForEachDeadline)
     EXPECT_NE(schedule.take(*first, 10 * kMs), nullptr);
     EXPECT_EQ(schedule.take(*first, 10 * kMs), nullptr);
     EXPECT_EQ(schedule.next()->deadlineNs, 20 * kMs);
+}
+
+TEST_F(TimerScheduleTest, IdsWrapPastZeroAndAroundTheLiveOnes)
+{
+    const uint32_t first = add(10, 0, "first");
+    const uint32_t killed = add(20, 0, "killed");
+    const uint32_t third = add(30, 0, "third");
+    ASSERT_TRUE(schedule.kill(killed));
+    schedule.continueIdsFrom(UINT32_MAX);
+
+    const uint32_t last = add(40, 0, "last");
+    const uint32_t afterTheWrap = add(50, 0, "afterTheWrap"); // 0 is no id, 1 is live, 2 is free again
+    const uint32_t next = add(60, 0, "next");                 // 3 is live
+
+    EXPECT_EQ((std::vector<uint32_t>{first, killed, third, last, afterTheWrap, next}),
+              (std::vector<uint32_t>{1, 2, 3, UINT32_MAX, 2, 4}));
+    while (runNext()) {
+    }
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "third", "last", "afterTheWrap", "next"}));
 }
 
 TEST_F(TimerScheduleTest, OneShotLeavesAfterItsRun)

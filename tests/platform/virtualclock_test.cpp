@@ -87,6 +87,16 @@ TEST_F(VirtualClockTest, PeriodicEventThatFellBehindRunsOnceAndStaysOnItsGrid)
     EXPECT_EQ(ran, (std::vector<Ran>{{"tick", 350}, {"tick", 400}}));
 }
 
+TEST_F(VirtualClockTest, PeriodicEventTakenExactlyAtItsNextDeadlineFoldsIt)
+{
+    clock.setEvent(100, 10, record("tick"), TimerKind::Periodic);
+
+    clock.sleepMs(200); // the event due at 100 is taken at 200, the moment of the next one
+    clock.advance(150);
+
+    EXPECT_EQ(ran, (std::vector<Ran>{{"tick", 200}, {"tick", 300}}));
+}
+
 TEST_F(VirtualClockTest, SleepMovesTimeWithoutRunningEvents)
 {
     clock.setEvent(10, 10, record("oneShot"), TimerKind::OneShot);

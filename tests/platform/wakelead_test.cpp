@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +48,48 @@ INSTANTIATE_TEST_SUITE_P(
                       LeadCase{"frequentLateOnes", 50000, 90000, 10, 100000},
                       LeadCase{"prompt", 1000, 1000, 1, WakeLead::kMinimumNs},
                       LeadCase{"hopeless", 5000000, 5000000, 1, WakeLead::kMaximumNs}),
+    PrintedName());
+
+// Wake-ups late by 0, step, 2 step … in a shuffled order: the lead is the one at the 95th-percentile rank of the
+// wake-ups looked at, floor((n - 1) * 0.95) from the earliest, plus the spin's margin of 10 us.
+struct RampCase {
+    const char* name;
+    int staleCount; // very late wake-ups first, which the window of 256 has to have forgotten
+    int rampCount;
+    int64_t stepNs;
+    int64_t expectedNs;
+};
+
+void PrintTo(const RampCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WakeLeadOnARamp : public ::testing::TestWithParam<RampCase> {};
+
+TEST_P(WakeLeadOnARamp, IsThePercentileRankPlusTheMargin)
+{
+    const RampCase c = GetParam();
+    std::vector<int64_t> ramp;
+    for (int i = 0; i < c.rampCount; ++i)
+        ramp.push_back(i * c.stepNs);
+    std::shuffle(ramp.begin(), ramp.end(), std::mt19937(7));
+    WakeLead lead;
+
+    for (int i = 0; i < c.staleCount; ++i)
+        lead.record(5000000);
+    for (const int64_t lateness : ramp)
+        lead.record(lateness);
+
+    EXPECT_EQ(lead.ns(), c.expectedNs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ramps, WakeLeadOnARamp,
+    ::testing::Values(RampCase{"firstUpdate", 0, 16, 1000, 14 * 1000 + 10000},   // rank 14 of 16
+                      RampCase{"partWindow", 0, 48, 1000, 44 * 1000 + 10000},    // rank 44 of 48 (44.65)
+                      RampCase{"fullWindow", 0, 256, 300, 242 * 300 + 10000},    // rank 242 of 256 (242.25)
+                      RampCase{"afterTheRingWrapped", 128, 256, 300, 242 * 300 + 10000}),
     PrintedName());
 
 TEST(WakeLead, ShrinksAgainWhenWakeUpsBecomePrompt)

@@ -3,9 +3,11 @@
 #include "port/portlines.h"
 #include "port/portrecorder.h"
 #include "port/registers.h"
+#include "tests/support/casenames.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -15,6 +17,8 @@ protected:
     int64_t nowNs() const { return clock.nowMs() * 1'000'000; }
     void out(uint16_t address, uint8_t value) { recorder.portAccessed(address, value, true); }
     void in(uint8_t raw) { recorder.portAccessed(StatusPort, raw, false); }
+    // A status read that shows these five lines (a status image).
+    void inImage(uint8_t image) { in(uint8_t((image ^ kBusy) << 3)); }
 
     platform::VirtualClock clock;
     PortRecorder recorder{[this] { return nowNs(); }, 4096};
@@ -42,6 +46,44 @@ TEST_F(Recording, StoresOutputsThatChangeAndEveryStatusRead)
     EXPECT_EQ(recorder.linesAt(2) >> portlines::kFirstStatus & 0x1F, 0x1Fu);
     EXPECT_TRUE(recorder.linesAt(3) & portlines::kStatusKnown);
 }
+
+// Accesses that are no output changing and no status read: nothing is stored and the lines stay.
+struct IgnoredAccess {
+    const char* name;
+    uint16_t address;
+    uint8_t value;
+    bool write;
+};
+
+void PrintTo(const IgnoredAccess& a, std::ostream* os)
+{
+    *os << a.name;
+}
+
+class RecordingIgnores : public Recording, public ::testing::WithParamInterface<IgnoredAccess> {};
+
+TEST_P(RecordingIgnores, AnAccessThatChangesNoLine)
+{
+    out(DataPort, 0x55);
+    out(ControlPort, 0x05);
+    in(0x78);
+    const uint64_t end = recorder.end();
+    const uint32_t lines = recorder.lines();
+    clock.advance(1);
+
+    recorder.portAccessed(GetParam().address, GetParam().value, GetParam().write);
+
+    EXPECT_EQ(recorder.end(), end);
+    EXPECT_EQ(recorder.lines(), lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Accesses, RecordingIgnores,
+                         ::testing::Values(IgnoredAccess{"statusWrittenLow", StatusPort, 0x00, true},
+                                           IgnoredAccess{"statusWrittenHigh", StatusPort, 0xFF, true},
+                                           IgnoredAccess{"dataReadBack", DataPort, 0xAA, false},
+                                           IgnoredAccess{"controlReadBack", ControlPort, 0x0A, false},
+                                           IgnoredAccess{"registerBeyondThePort", ControlPort + 1, 0xFF, true}),
+                         PrintedName());
 
 TEST_F(Recording, OldestMomentsFallOffAndTheNewestStay)
 {
@@ -107,6 +149,104 @@ TEST_F(RecordingSpans, LeaveOutWhatWasClearedThoughTheRingStillHoldsIt)
     access(2000);
     ASSERT_EQ(recorder.first(), clearedAt);
     expectSpansAgree();
+}
+
+// A whole block whose first moment alone has ERROR and SLCT high and PE, ACK and BUSY low, the others the other
+// way round, and the moments before it like those others: the block's summary must have both kinds.
+struct WholeBlock {
+    const char* name;
+    uint64_t start;
+    uint64_t size;
+};
+
+void PrintTo(const WholeBlock& b, std::ostream* os)
+{
+    *os << b.name;
+}
+
+class RecordingBlockSummary : public Recording, public ::testing::WithParamInterface<WholeBlock> {};
+
+TEST_P(RecordingBlockSummary, IncludesTheBlocksFirstMoment)
+{
+    const WholeBlock block = GetParam();
+    constexpr uint8_t kFirst = kError | kSlct;
+    constexpr uint8_t kOthers = kPe | kAck | kBusy;
+    for (uint64_t i = 0; i < block.start; ++i)
+        inImage(kOthers);
+    inImage(kFirst);
+    for (uint64_t i = 1; i < block.size; ++i)
+        inImage(kOthers);
+    ASSERT_EQ(recorder.end(), block.start + block.size);
+    ASSERT_LE(recorder.first(), block.start);
+
+    const PortRecorder::Span found = recorder.span(block.start, block.start + block.size);
+
+    EXPECT_EQ(found.all >> portlines::kFirstStatus & 0x1F, 0u);
+    EXPECT_EQ(found.any >> portlines::kFirstStatus & 0x1F, 0x1Fu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, RecordingBlockSummary,
+                         ::testing::Values(WholeBlock{"firstSmall", 0, PortRecorder::kSmallBlock},
+                                           WholeBlock{"secondSmall", 64, PortRecorder::kSmallBlock},
+                                           WholeBlock{"smallAfterTheRingWrapped", 4096 + 128, PortRecorder::kSmallBlock},
+                                           WholeBlock{"firstLarge", 0, PortRecorder::kLargeBlock},
+                                           WholeBlock{"largeAfterTheRingWrapped", 4096, PortRecorder::kLargeBlock}),
+                         PrintedName());
+
+// 1000 moments that fell off, then 3096 with ERROR high and 1000 with SLCT high: the ring of 4096 holds
+// [1000, 5096). A span asked for from before its first moment, or past its end, covers what it holds of that
+// stretch and nothing that fell off.
+struct Stretch {
+    const char* name;
+    uint64_t from;
+    uint64_t to;
+};
+
+void PrintTo(const Stretch& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+class RecordingSpanOfAStretch : public Recording, public ::testing::WithParamInterface<Stretch> {};
+
+TEST_P(RecordingSpanOfAStretch, CoversOnlyTheStoredMomentsInIt)
+{
+    for (int i = 0; i < 1000; ++i)
+        inImage(kPe | kAck | kBusy);
+    for (int i = 0; i < 3096; ++i)
+        inImage(kError);
+    for (int i = 0; i < 1000; ++i)
+        inImage(kSlct);
+    ASSERT_EQ(recorder.first(), 1000u);
+    ASSERT_EQ(recorder.end(), 5096u);
+    PortRecorder::Span expected;
+    for (uint64_t i = std::max(GetParam().from, recorder.first()); i < std::min(GetParam().to, recorder.end()); ++i)
+        expected.add(recorder.linesAt(i));
+
+    const PortRecorder::Span found = recorder.span(GetParam().from, GetParam().to);
+
+    EXPECT_EQ(found.all, expected.all);
+    EXPECT_EQ(found.any, expected.any);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stretches, RecordingSpanOfAStretch,
+                         ::testing::Values(Stretch{"fromTheStart", 0, 5096}, Stretch{"fromJustBefore", 999, 1010},
+                                           Stretch{"endingAtTheFirst", 0, 1000}, Stretch{"allFallenOff", 100, 900},
+                                           Stretch{"pastTheEnd", 1000, 9000}, Stretch{"everything", 0, UINT64_MAX}),
+                         PrintedName());
+
+TEST_F(Recording, SpanFromBeforeAClearLeavesOutTheClearedMoments)
+{
+    for (int i = 0; i < 99; ++i)
+        inImage(kBusy);
+    inImage(kPe);
+    recorder.clear(); // stores the lines as they are: PE high
+    inImage(kError);
+
+    const PortRecorder::Span found = recorder.span(0, recorder.end());
+
+    EXPECT_EQ(found.any >> portlines::kFirstStatus & 0x1F, uint32_t(kPe | kError));
+    EXPECT_EQ(found.all >> portlines::kFirstStatus & 0x1F, 0u);
 }
 
 TEST_F(Recording, ClearStartsAgainFromTheLinesAsTheyAre)
