@@ -41,7 +41,7 @@ bool Interpreter::movesOnAfterError(Command command)
 std::optional<int32_t> Interpreter::executeRow(bool timed)
 {
     endsRun_ = false;
-    const Command command = commandOf(cell(Cell::Command));
+    const Command command = rows_.command(state_.currentRow);
     try {
         const std::optional<int32_t> delay = runCommand(command, timed);
         if (endsRun_)

@@ -47,4 +47,6 @@ public:
     virtual int rowCount() const = 0;
     // row counts from 0.
     virtual QString cell(int row, Cell which) const = 0;
+    // The row's command cell as its Command; rows that keep it as such answer without reading the text.
+    virtual Command command(int row) const { return commandOf(cell(row, Cell::Command)); }
 };

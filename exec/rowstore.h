@@ -52,10 +52,10 @@ public:
 private:
     // How a cell is kept: 2 bits each.
     enum class Kept : uint8_t { Empty, Missing, Cp1251, Utf8 };
-    // In the record's first byte; an offset beyond the pool's reach is refused.
+    // A record as read back from the pool.
     struct Record;
 
-    // Encodes the row at the pool's end and gives its offset.
+    // Encodes the row at the pool's end and gives its offset; throws std::length_error past 4 GiB of records.
     uint32_t appendRecord(const ScriptRow& row);
     uint32_t appendRecord(Command command, const std::array<Kept, 6>& kept,
                           const std::array<QByteArrayView, 6>& bytes);

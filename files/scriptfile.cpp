@@ -129,7 +129,7 @@ try {
     } catch (const platform::EFOpenError&) {
         throw unableToWrite; // what cannot be read cannot be updated without losing it
     }
-    platform::IniFile profile = present ? platform::IniFile::parse(*present) : platform::IniFile();
+    platform::IniFile profile = present ? platform::IniFile::parse(std::move(*present)) : platform::IniFile();
 
     const int count = rows.rowCount();
     for (int row = 0; row < count; ++row) {

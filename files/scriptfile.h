@@ -26,6 +26,7 @@ public:
 
     int rowCount() const override { return int(rows.size()); }
     QString cell(int row, Cell which) const override;
+    Command command(int row) const override { return rows.command(size_t(row)); }
 };
 
 // The file is read line by line from its bytes, and only the rows and the image paths are kept.

@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArrayView bytes(data, qsizetype(size));
-    platform::IniFile profile = platform::IniFile::parse(bytes);
+    platform::IniFile profile = platform::IniFile::parse(bytes.toByteArray());
     if (profile.toBytes() != bytes)
         std::abort();
 

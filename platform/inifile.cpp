@@ -2,6 +2,9 @@
 
 #include "platform/cp1251.h"
 
+#include <limits>
+#include <stdexcept>
+
 
 namespace platform {
 
@@ -105,7 +108,13 @@ bool sameProfileName(QByteArrayView name, const QString& wanted)
 }
 IniFile::Line IniFile::lineOf(const ProfileLine& line)
 {
-    return Line{line.begin, line.text.size(), line.equals, line.end};
+    return Line{uint32_t(line.begin), uint32_t(line.text.size()), int32_t(line.equals), line.end};
+}
+
+QByteArrayView IniFile::nameOf(const Section& section) const
+{
+    qsizetype pos = 0;
+    return nextProfileLine(textOf(section.lines.front()), pos).name;
 }
 
 IniFile::Line IniFile::appendLine(std::initializer_list<QByteArrayView> pieces, qsizetype equals)
@@ -113,13 +122,17 @@ IniFile::Line IniFile::appendLine(std::initializer_list<QByteArrayView> pieces, 
     const qsizetype begin = text_.size();
     for (const QByteArrayView piece : pieces)
         text_ += piece;
-    return Line{begin, text_.size() - begin, equals, LineEnd::CrLf};
+    if (text_.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
+        throw std::length_error("profile text beyond 4 GiB");
+    return Line{uint32_t(begin), uint32_t(text_.size() - begin), int32_t(equals), LineEnd::CrLf};
 }
 
-IniFile IniFile::parse(QByteArrayView bytes)
+IniFile IniFile::parse(QByteArray bytes)
 {
     IniFile ini;
-    ini.text_ = bytes.toByteArray();
+    if (bytes.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
+        throw std::length_error("profile text beyond 4 GiB");
+    ini.text_ = std::move(bytes);
     const QByteArrayView text(ini.text_);
     std::vector<Line>* current = &ini.preamble_;
     qsizetype pos = 0;
@@ -139,7 +152,6 @@ IniFile IniFile::parse(QByteArrayView bytes)
             ini.firstByName_.insert(key, index);
         }
         Section& section = ini.sections_.emplace_back();
-        section.name = fromCp1251(line.name);
         section.lastOfSameName = index;
         section.lines.push_back(lineOf(line));
         current = &section.lines;
@@ -189,17 +201,19 @@ QStringList IniFile::readSections() const
     QStringList names;
     for (const Section& section : sections_)
         if (!section.erased)
-            names.append(section.name);
+            names.append(fromCp1251(nameOf(section)));
     return names;
 }
 
 int IniFile::findSection(const QString& name) const
 {
-    if (lastFound_ >= 0 && sections_[size_t(lastFound_)].name == name)
+    if (lastFound_ >= 0 && name == lastFoundName_)
         return lastFound_;
     const int found = firstByName_.value(folded(name), -1);
-    if (found >= 0)
+    if (found >= 0) {
         lastFound_ = found;
+        lastFoundName_ = name;
+    }
     return found;
 }
 
@@ -254,11 +268,11 @@ int IniFile::addSection(const QString& name)
 {
     const int index = int(sections_.size());
     Section& section = sections_.emplace_back();
-    section.name = name;
     section.lastOfSameName = index;
     section.lines.push_back(appendLine({"[", toCp1251(name), "]"}, -1));
     firstByName_.insert(folded(name), index);
     lastFound_ = index;
+    lastFoundName_ = name;
     liveIndexValid_ = false;
     return index;
 }
@@ -299,9 +313,9 @@ void IniFile::eraseSection(const QString& section)
     if (index < 0)
         return;
     Section& erased = sections_[size_t(index)];
+    const QString key = folded(section); // what found it
     erased.erased = true;
     erased.lines = {};
-    const QString key = folded(erased.name);
     if (erased.nextOfSameName >= 0) {
         sections_[size_t(erased.nextOfSameName)].lastOfSameName = erased.lastOfSameName;
         firstByName_.insert(key, erased.nextOfSameName);

@@ -49,7 +49,8 @@ bool sameProfileName(QByteArrayView name, const QString& wanted);
 class IniFile {
 public:
     IniFile() = default;
-    static IniFile parse(QByteArrayView bytes);
+    // Keeps the bytes as its text, without a copy.
+    static IniFile parse(QByteArray bytes);
     QByteArray toBytes() const;
 
     // Section names in file order.
@@ -62,15 +63,16 @@ public:
     void eraseSection(const QString& section);
 
 private:
-    // A line is a slice of text_, which holds the file's bytes and then every line written since.
+    // A line is a slice of text_, which holds the file's bytes and then every line written since; 32-bit
+    // offsets, since a million-row script has seven million lines (files are far below 4 GiB).
     struct Line {
-        qsizetype begin = 0;
-        qsizetype length = 0;
-        qsizetype equals = -1; // offset of the first "=" of a key line, -1 for any other line
+        uint32_t begin = 0;
+        uint32_t length = 0;
+        int32_t equals = -1; // offset of the first "=" of a key line, -1 for any other line
         LineEnd end = LineEnd::CrLf;
     };
+    // Its name is read from its header line when asked for.
     struct Section {
-        QString name;
         std::vector<Line> lines; // the header line first
         int nextOfSameName = -1; // the next section with an equal name, in file order
         int lastOfSameName = -1; // kept by the first of them, to add to the chain at its end
@@ -79,6 +81,7 @@ private:
 
     QByteArrayView textOf(const Line& line) const { return QByteArrayView(text_).sliced(line.begin, line.length); }
     static Line lineOf(const ProfileLine& line);
+    QByteArrayView nameOf(const Section& section) const;
     // Adds the pieces to text_ as one new line ending in CR LF.
     Line appendLine(std::initializer_list<QByteArrayView> pieces, qsizetype equals);
     qsizetype findKey(const Section& section, const QString& key) const;
@@ -93,6 +96,7 @@ private:
     QHash<QString, int> firstByName_; // case-folded name -> first section that is not erased
     // Writes come in runs to one section: the last one found is tried first.
     mutable int lastFound_ = -1;
+    mutable QString lastFoundName_;
     mutable std::vector<int> liveIndex_;
     mutable bool liveIndexValid_ = false;
 };

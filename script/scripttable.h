@@ -32,6 +32,7 @@ public:
     // ScriptRows: what the interpreter and the file writer read.
     int rowCount() const override;
     QString cell(int row, Cell which) const override;
+    Command command(int row) const override { return rows_.command(size_t(row)); }
 
     // Every row decoded.
     std::vector<ScriptRow> rows() const { return rows_.toVector(); }

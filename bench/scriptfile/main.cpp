@@ -1,5 +1,5 @@
 // Opening big script files: how long our reader takes and how much memory it needs at its peak, against
-// QSettings' INI reader on the same files in the same run. Each open runs in a child process of its own, so
+// QSettings' INI reader on the same files in the same run, and what saving over the opened file costs. Each open runs in a child process of its own, so
 // that its peak is its own; an empty child gives the start-up's share, taken off. Runs interleave the readers.
 #include "bench/timers/percentiles.h"
 #include "files/scriptfile.h"
@@ -49,7 +49,7 @@ long peakResidentKiB()
     return 0;
 }
 
-// In the child: opens the file with the reader and prints the time it took in ns, the rows it saw and its peak.
+// In the child: opens the file with the reader (or saves it over itself) and prints the time it took in ns, the rows it saw and its peak.
 int openInChild(const std::string& reader, const QString& path)
 {
     QElapsedTimer timer;
@@ -57,6 +57,12 @@ int openInChild(const std::string& reader, const QString& path)
     long long rows = 0;
     if (reader == "ours") {
         rows = files::readScriptFile(path).rowCount();
+    } else if (reader == "save") {
+        // Opened, then saved over itself unchanged: the update in place, as the window saves.
+        files::OpenedScript script = files::readScriptFile(path);
+        timer.restart();
+        files::writeScriptFile(path, script, QString(), script.loadedSectionCount);
+        rows = script.rowCount();
     } else if (reader == "qsettings") {
         QSettings settings(path, QSettings::IniFormat);
         rows = settings.childGroups().size();
@@ -65,6 +71,9 @@ int openInChild(const std::string& reader, const QString& path)
     std::printf("%lld %lld %ld\n", ns, rows, peakResidentKiB());
     return 0;
 }
+
+const std::map<std::string, const char*> kShown{
+    {"ours", "open, ours"}, {"qsettings", "open, QSettings"}, {"save", "save over it, unchanged"}};
 
 struct ChildFigures {
     double ms = 0;
@@ -125,7 +134,7 @@ int main(int argc, char** argv)
         QString path;
         long long rows;
         double sizeBytes;
-        bool qsettings;
+        bool everyReader; // QSettings and the save too, not only our reader
     };
     std::vector<Case> cases;
     for (const int rows : {100000, 1000000}) {
@@ -158,11 +167,11 @@ int main(int argc, char** argv)
     for (int run = 0; run < bench::kRuns; ++run) {
         for (const Case& c : cases) {
             const ChildFigures empty = runChild(argv[0], "empty", c.path);
-            for (const char* reader : {"ours", "qsettings"}) {
-                if (!c.qsettings && std::strcmp(reader, "qsettings") == 0)
+            for (const char* reader : {"ours", "qsettings", "save"}) {
+                if (!c.everyReader && std::strcmp(reader, "ours") != 0)
                     continue;
                 const ChildFigures one = runChild(argv[0], reader, c.path);
-                if (std::strcmp(reader, "ours") == 0 && one.rows != c.rows) {
+                if (std::strcmp(reader, "qsettings") != 0 && one.rows != c.rows) {
                     std::fprintf(stderr, "opened %lld rows of %lld\n", one.rows, c.rows);
                     return 1;
                 }
@@ -177,8 +186,8 @@ int main(int argc, char** argv)
     for (const Case& c : cases) {
         std::printf("%s (%.1f MB):\n", c.name.c_str(), c.sizeBytes / 1e6);
         for (const auto& [reader, m] : figures[c.name])
-            std::printf("  %-9s open %s ms, peak above an empty run %s bytes a row = %s x the file\n",
-                        reader.c_str(), bench::spread(m.ms).c_str(), bench::spread(m.bytesPerRow, "%.0f").c_str(),
+            std::printf("  %-24s %s ms, peak above an empty run %s bytes a row = %s x the file\n",
+                        kShown.at(reader), bench::spread(m.ms).c_str(), bench::spread(m.bytesPerRow, "%.0f").c_str(),
                         bench::spread(m.timesFile, "%.2f").c_str());
     }
     std::printf("aims: 1,000,000 rows open in <= 1.5 s with a peak <= 300 bytes a row; any file's peak <= 4x its size\n");

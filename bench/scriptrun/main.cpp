@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <memory>
 #include <vector>
+#include <string>
 #include <thread>
 
 namespace {
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
         return 1;
 
     bench::useFinestTimerSlack();
+    const std::string loadBefore = bench::machineLoad();
     platform::RealMultimediaTimers direct;
     bench::RelayThread* relay = nullptr;
     platform::RealMultimediaTimers relayed(bench::RelayThread::into(relay));
@@ -122,6 +124,7 @@ int main(int argc, char** argv)
     std::printf("%ld SET_DATA rows per chain on the simulated port, taking turns %ld rows at a time; lateness against "
                 "the end of the previous row + timerResolution; %u cores; main thread %s\n",
                 rowCount, kRowsPerTurn, std::thread::hardware_concurrency(), bench::schedulingOfThisThread().c_str());
+    std::printf("machine before: %s; after: %s\n", loadBefore.c_str(), bench::machineLoad().c_str());
     std::printf("relay thread: %s\n", qPrintable(relay->realtimePriority().describe()));
     chains.print();
     const bench::Samples rowWork(std::move(work));

@@ -36,18 +36,36 @@ public:
     {
         turnCpuNs_ = processCpuNs();
         turnWallNs_ = monotonicNowNs();
+        turnStarts_.push_back(lateness.size());
     }
     void endTurn()
     {
-        cpuNs_ += processCpuNs() - turnCpuNs_;
-        wallNs_ += monotonicNowNs() - turnWallNs_;
+        const int64_t cpuNs = processCpuNs() - turnCpuNs_;
+        const int64_t wallNs = monotonicNowNs() - turnWallNs_;
+        cpuNs_ += cpuNs;
+        wallNs_ += wallNs;
+        turnCpuPercent.push_back(wallNs > 0 ? 100.0 * double(cpuNs) / double(wallNs) : 0.0);
     }
 
     const std::string& name() const { return name_; }
     Samples samples() const { return Samples(lateness); }
+    // A percentile of each turn's lateness in us; a turn's lateness may be added after it ended.
+    std::vector<double> turnPercentileUs(double p) const
+    {
+        std::vector<double> figures;
+        for (size_t turn = 0; turn < turnStarts_.size(); ++turn) {
+            const size_t end = turn + 1 < turnStarts_.size() ? turnStarts_[turn + 1] : lateness.size();
+            const auto first = lateness.begin() + std::ptrdiff_t(turnStarts_[turn]);
+            if (end > turnStarts_[turn])
+                figures.push_back(us(Samples({first, lateness.begin() + std::ptrdiff_t(end)}).percentile(p)));
+        }
+        return figures;
+    }
     double cpuPercent() const { return wallNs_ > 0 ? 100.0 * double(cpuNs_) / double(wallNs_) : 0.0; }
 
     std::vector<int64_t> lateness;
+    // Each turn's own CPU, for the spread over the turns.
+    std::vector<double> turnCpuPercent;
 
 private:
     std::string name_;
@@ -55,6 +73,7 @@ private:
     int64_t wallNs_ = 0;
     int64_t turnCpuNs_ = 0;
     int64_t turnWallNs_ = 0;
+    std::vector<size_t> turnStarts_;
 };
 
 inline void printHeader()
@@ -71,6 +90,26 @@ inline void printChain(const ChainRecord& chain)
     std::printf("%-34s %6zu %9.1f %9.1f %9.1f %9.1f %7zu %6zu %6.1f\n", chain.name().c_str(), s.size(),
                 us(s.percentile(50)), us(s.percentile(99)), us(s.percentile(99.9)), us(s.max()), s.countAbove(150000),
                 s.countAbove(1000000), chain.cpuPercent());
+}
+
+// The spread over the turns: each turn's p50, p99 and CPU.
+inline void printTurns(const ChainRecord& chain)
+{
+    if (chain.turnCpuPercent.empty())
+        return;
+    std::printf("%-34s %6zu %21s %23s %17s\n", chain.name().c_str(), chain.turnCpuPercent.size(),
+                spread(chain.turnPercentileUs(50)).c_str(), spread(chain.turnPercentileUs(99)).c_str(),
+                spread(chain.turnCpuPercent).c_str());
+}
+
+// over's CPU against under's, turn by turn (the chains take their turns one after the other).
+inline std::vector<double> cpuRatioByTurn(const ChainRecord& over, const ChainRecord& under)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < over.turnCpuPercent.size() && i < under.turnCpuPercent.size(); ++i)
+        if (under.turnCpuPercent[i] > 0)
+            ratios.push_back(over.turnCpuPercent[i] / under.turnCpuPercent[i]);
+    return ratios;
 }
 
 inline double p99Ratio(const ChainRecord& over, const ChainRecord& under)
@@ -93,9 +132,16 @@ struct ComparedChains {
     void runBareTurn(long links);
     void print() const
     {
+        std::printf("all turns together:\n");
         printHeader();
         for (const ChainRecord* chain : {&sleepOnly, &sleepSpin, &service, &relay, &qtimer})
             printChain(*chain);
+        std::printf("min / median / max over the turns:\n%-34s %6s %21s %23s %17s\n", "chain", "turns", "p50 us",
+                    "p99 us", "CPU %");
+        for (const ChainRecord* chain : {&sleepOnly, &sleepSpin, &service, &relay, &qtimer})
+            printTurns(*chain);
+        std::printf("CPU of the one-hop service / the bare sleep + spin chain, by turn: %s (aim <= 1.3)\n",
+                    spread(cpuRatioByTurn(service, sleepSpin), "%.2f").c_str());
     }
 };
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     const long count = bench::optionValue(argc, argv, "--count", 10000);
     QCoreApplication app(argc, argv);
     bench::useFinestTimerSlack();
+    const std::string loadBefore = bench::machineLoad();
     platform::RealMultimediaTimers direct;
     bench::RelayThread* relay = nullptr;
     platform::RealMultimediaTimers relayed(bench::RelayThread::into(relay));
@@ -84,6 +86,7 @@ int main(int argc, char** argv)
 
     std::printf("1 ms one-shot chains, %ld links each, taking turns %ld at a time; %u cores; main thread %s\n",
                 count, kLinksPerTurn, std::thread::hardware_concurrency(), bench::schedulingOfThisThread().c_str());
+    std::printf("machine before: %s; after: %s\n", loadBefore.c_str(), bench::machineLoad().c_str());
     std::printf("relay thread: %s\n", qPrintable(relay->realtimePriority().describe()));
     chains.print();
     std::printf("lead at the end: one hop %.1f us, relay %.1f us, bare sleep + spin %.1f us\n",

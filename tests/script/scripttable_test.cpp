@@ -111,6 +111,20 @@ TEST_F(EditorTest, TheInterpreterReadsEveryCellAsText)
     EXPECT_EQ(rows.cell(1, Cell::Command), "");
 }
 
+// The command the interpreter acts on follows the command cell as it is edited: only a whole word counts.
+TEST_F(EditorTest, TheInterpreterSeesTheCommandOfTheCellAsItStands)
+{
+    editor.setRows({{"WAIT", "5", " ", " ", " ", " "}});
+    const ScriptRows& rows = editor.table();
+    EXPECT_EQ(rows.command(0), Command::Wait);
+
+    editor.table().setCell(0, Cell::Command, QStringLiteral("wait"));
+    EXPECT_EQ(rows.command(0), Command::None);
+    editor.table().setCell(0, Cell::Command, QStringLiteral("GOTO"));
+    EXPECT_EQ(rows.command(0), Command::Goto);
+    EXPECT_EQ(rows.cell(0, Cell::Command), QStringLiteral("GOTO"));
+}
+
 TEST_F(EditorTest, AFileOfManyRowsReplacesTheTableWholeAndComesBackForSaving)
 {
     std::vector<ScriptRow> many;
