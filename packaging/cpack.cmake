@@ -23,6 +23,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # start, the help viewer is a program of its own, the control socket's client is a Python module, and the FTDI
 # backend needs libftdi1.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-translations-l10n, python3, libftdi1-2")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xchm")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xchm, sigrok-cli")
 
 include(CPack)
