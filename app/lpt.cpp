@@ -4,8 +4,11 @@
 #include "app/about.h"
 #include "app/diagram.h"
 #include "app/events.h"
+#include "app/portname.h"
 #include "app/portpanel.h"
 #include "app/scriptdocument.h"
+#include "app/windowcontrol.h"
+#include "control/server.h"
 #include "panel/control.h"
 #include "panel/gen.h"
 #include "panel/lamps.h"
@@ -64,11 +67,15 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent)
     addShortcuts(*this);
     document_ = std::make_unique<ScriptDocument>(*this, *this, state, runControls_);
     createForms(this, state);
+    controlTarget_ = std::make_unique<WindowControlTarget>(*this, *session_, libraryPortName());
+    controlServer_ = std::make_unique<control::ControlServer>(*controlTarget_, platform_.timers);
 }
 
 TMainForm::~TMainForm()
 {
     closeHelpViewer(helpViewer, platform_.processes);
+    controlServer_.reset();
+    controlTarget_.reset();
     document_.reset();
     portPanel_.reset();
     diagram_.reset();
@@ -82,6 +89,11 @@ void TMainForm::closeEvent(QCloseEvent* event)
         document_->close(event);
     else
         event->accept();
+}
+
+QString TMainForm::controlPath() const
+{
+    return controlServer_ ? controlServer_->path() : QString();
 }
 
 void TMainForm::Exit1Click() { document_->exit(); }

@@ -18,6 +18,10 @@
 class PortPanel;
 class ScriptDocument;
 class TimingDiagram;
+class WindowControlTarget;
+namespace control {
+class ControlServer;
+}
 class QCloseEvent;
 
 // What the window gets from the platform; the application passes the real pieces, tests virtual ones.
@@ -93,6 +97,8 @@ public:
     Generator& generator() { return session_->generator(); }
     Monitor& monitor() { return session_->monitor(); }
     PortOperations& port() { return session_->port(); }
+    // Where other programs drive the port; empty when the control socket is off or could not be had.
+    QString controlPath() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -105,4 +111,6 @@ private:
     std::unique_ptr<TimingDiagram> diagram_;
     std::unique_ptr<PortPanel> portPanel_;
     std::unique_ptr<ScriptDocument> document_;
+    std::unique_ptr<WindowControlTarget> controlTarget_;
+    std::unique_ptr<control::ControlServer> controlServer_;
 };

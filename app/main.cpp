@@ -7,9 +7,14 @@
 #include "platform/ui/qtdialogs.h"
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(qPrintable(helpText()), stdout);
+        return 0;
+    }
     platform::Application application(argc, argv);
     const CommandLine commandLine = readCommandLine(QCoreApplication::arguments());
     if (!commandLine.valid) {

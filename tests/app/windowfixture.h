@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -55,7 +56,13 @@ protected:
                                                             executablePath, [this] { return clock.nowMs() * 1'000'000; }});
     }
 
-    void SetUp() override { form = makeWindow(noProcesses); }
+    void SetUp() override
+    {
+        // Each window serves its control socket in a folder of its own, never in the user's.
+        qputenv("KELVO_LPT_CONTROL", controlPath().toLocal8Bit());
+        form = makeWindow(noProcesses);
+    }
+    QString controlPath() const { return controlFolder.filePath(QStringLiteral("control")); }
 
     template <typename T = QToolButton>
     T* control(const char* name)
@@ -69,6 +76,7 @@ protected:
     void clickLamp(const char* name) { QTest::mouseClick(control<PaintBox>(name), Qt::LeftButton); }
     QString statusText(int panel) { return form->StatusBar1[panel]->text(); }
 
+    QTemporaryDir controlFolder;
     platform::VirtualClock clock;
     NoProcesses noProcesses;
     RecordingMessageBoxes boxes;
