@@ -36,7 +36,8 @@ std::unique_ptr<PortDriver> loadPortDriver(const MainFormPlatform& platform)
     const auto loaded = platform.loadDriver(driver);
     if (loaded == InpoutLibrary::LoadResult::Loaded)
         return driver;
-    platform::messageBoxes().show(driverLoadFailureText(loaded), platform::applicationTitle(), platform::MessageIcon::None);
+    platform::messageBoxes().showDetailed(driverLoadFailureText(loaded), platform.driverRefusal(),
+                                          platform::applicationTitle(), platform::MessageIcon::None);
     platform::Application::terminate();
     return nullptr;
 }

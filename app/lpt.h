@@ -34,6 +34,8 @@ struct MainFormPlatform {
     QString executablePath;
     // Time stamps of the timing diagram's recording, in nanoseconds.
     std::function<int64_t()> nowNs = platform::monotonicNowNs;
+    // Why the driver library refused, and the fix, for the failure's message box; empty when it gives none.
+    std::function<QString()> driverRefusal = [] { return QString(); };
 };
 
 class TMainForm : public QMainWindow, public MainWindowControls {

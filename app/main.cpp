@@ -1,5 +1,6 @@
 // Kelvo LPT: start-up and the message loop.
 #include "app/commandline.h"
+#include "app/driverrefusal.h"
 #include "app/lpt.h"
 #include "platform/processes.h"
 #include "platform/realtimers.h"
@@ -38,7 +39,8 @@ int main(int argc, char** argv)
                                 driver = std::move(library);
                                 return result;
                             },
-                            QCoreApplication::applicationFilePath()});
+                            QCoreApplication::applicationFilePath(), platform::monotonicNowNs,
+                            [] { return driverRefusal(InpoutLibrary::kLibraryName); }});
         if (!platform::Application::terminateRequested()) {
             MainForm.show();
             if (!commandLine.script.isEmpty())

@@ -1,0 +1,18 @@
+#include "app/driverrefusal.h"
+
+#include "platform/dynlib.h"
+
+#include <dlfcn.h>
+
+QString driverRefusal(const std::string& plainName)
+{
+    // Only a library already in the process: nothing is loaded for the question.
+    void* handle = dlopen(platform::DynamicLibrary::fileNameFor(plainName).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        return {};
+    using Refusal = const char* (*)();
+    const auto refusal = reinterpret_cast<Refusal>(dlsym(handle, "LibraryRefusal"));
+    const QString told = refusal ? QString::fromLocal8Bit(refusal()) : QString();
+    dlclose(handle);
+    return told;
+}
