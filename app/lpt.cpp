@@ -4,7 +4,6 @@
 #include "app/about.h"
 #include "app/diagram.h"
 #include "app/events.h"
-#include "app/portname.h"
 #include "app/portpanel.h"
 #include "app/scriptdocument.h"
 #include "app/windowcontrol.h"
@@ -68,8 +67,10 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent)
     addShortcuts(*this);
     document_ = std::make_unique<ScriptDocument>(*this, *this, state, runControls_);
     createForms(this, state);
-    controlTarget_ = std::make_unique<WindowControlTarget>(*this, *session_, libraryPortName());
+    const PortDescription port = platform_.describePort();
+    controlTarget_ = std::make_unique<WindowControlTarget>(*this, *session_, port.controlName);
     controlServer_ = std::make_unique<control::ControlServer>(*controlTarget_, platform_.timers);
+    showPort(portPanelText(port), portPanelToolTip(port, controlPath()));
 }
 
 TMainForm::~TMainForm()

@@ -3,6 +3,7 @@
 // event to the one that does the work.
 #include "app/controls.h"
 #include "app/helpviewer.h"
+#include "app/portdescription.h"
 #include "app/runcontrols.h"
 #include "platform/clockwait.h"
 #include "platform/processes.h"
@@ -36,6 +37,8 @@ struct MainFormPlatform {
     std::function<int64_t()> nowNs = platform::monotonicNowNs;
     // Why the driver library refused, and the fix, for the failure's message box; empty when it gives none.
     std::function<QString()> driverRefusal = [] { return QString(); };
+    // Which port the driver drives, for the port panel and the control socket.
+    std::function<PortDescription()> describePort = describeLibraryPort;
 };
 
 class TMainForm : public QMainWindow, public MainWindowControls {

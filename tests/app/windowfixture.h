@@ -53,7 +53,8 @@ protected:
                                                                 driver = std::move(port);
                                                                 return InpoutLibrary::LoadResult::Loaded;
                                                             },
-                                                            executablePath, [this] { return clock.nowMs() * 1'000'000; }});
+                                                            executablePath, [this] { return clock.nowMs() * 1'000'000; },
+                                                            [] { return QString(); }, describePort});
     }
 
     void SetUp() override
@@ -77,6 +78,8 @@ protected:
     QString statusText(int panel) { return form->StatusBar1[panel]->text(); }
 
     QTemporaryDir controlFolder;
+    // Which port the window says it drives; the driver library's own settings unless a test names another.
+    std::function<PortDescription()> describePort = describeLibraryPort;
     platform::VirtualClock clock;
     NoProcesses noProcesses;
     RecordingMessageBoxes boxes;
