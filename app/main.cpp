@@ -1,6 +1,6 @@
 // Kelvo LPT: start-up and the message loop.
 #include "app/commandline.h"
-#include "app/driverrefusal.h"
+#include "app/driverlibrary.h"
 #include "app/lpt.h"
 #include "platform/processes.h"
 #include "platform/realtimers.h"
@@ -34,10 +34,7 @@ int main(int argc, char** argv)
     try {
         TMainForm MainForm({timers, windowTimers, sleeper, processes,
                             [](std::unique_ptr<PortDriver>& driver) {
-                                std::unique_ptr<InpoutLibrary> library;
-                                const auto result = InpoutLibrary::load(InpoutLibrary::kLibraryName, library);
-                                driver = std::move(library);
-                                return result;
+                                return loadDriverLibrary(InpoutLibrary::kLibraryName, driver);
                             },
                             QCoreApplication::applicationFilePath(), platform::monotonicNowNs,
                             [] { return driverRefusal(InpoutLibrary::kLibraryName); }});

@@ -1,7 +1,7 @@
 // Start-up: the port reset, the state's first values, and the two ways the driver can be missing.
 #include "tests/app/windowfixture.h"
 #include "tests/support/casenames.h"
-#include "app/driverrefusal.h"
+#include "app/driverlibrary.h"
 
 #include "app/about.h"
 #include "panel/control.h"
@@ -147,10 +147,7 @@ TEST_F(WindowTest, ARefusedPortShowsTheDriversReasonAndFixAsTheDetails)
     qputenv("KELVO_LPT_SIM_FILE", QFile::encodeName(fifo));
     TMainForm window(MainFormPlatform{clock, clock, clock, noProcesses,
                                       [](std::unique_ptr<PortDriver>& driver) {
-                                          std::unique_ptr<InpoutLibrary> library;
-                                          const auto result = InpoutLibrary::load(InpoutLibrary::kLibraryName, library);
-                                          driver = std::move(library);
-                                          return result;
+                                          return loadDriverLibrary(InpoutLibrary::kLibraryName, driver);
                                       },
                                       QStringLiteral("/opt/kelvo/kelvo-lpt"), platform::monotonicNowNs,
                                       [] { return driverRefusal(InpoutLibrary::kLibraryName); }});

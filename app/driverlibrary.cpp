@@ -1,8 +1,16 @@
-#include "app/driverrefusal.h"
+#include "app/driverlibrary.h"
 
 #include "platform/dynlib.h"
 
 #include <dlfcn.h>
+
+InpoutLibrary::LoadResult loadDriverLibrary(const std::string& plainName, std::unique_ptr<PortDriver>& driver)
+{
+    std::unique_ptr<InpoutLibrary> library;
+    const auto result = InpoutLibrary::load(plainName, library);
+    driver = std::move(library);
+    return result;
+}
 
 QString driverRefusal(const std::string& plainName)
 {
