@@ -14,3 +14,6 @@ struct CommandLine {
 CommandLine readCommandLine(const QStringList& arguments);
 
 inline constexpr char kUsage[] = "Usage: kelvo-lpt [FILE.par]\n";
+
+// kelvo-lpt --help: the usage and where other programs find the control socket; needs no display.
+QString helpText();

@@ -108,7 +108,7 @@ public:
     QLabel* Image1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     // The text panels: mode, run status, last file or action, and what runs on its own (generator, monitor).
-    std::array<QLabel*, 4> StatusBar1{};
+    std::array<QLabel*, 5> StatusBar1{};
 
     // Menu.
     QAction* New1 = nullptr;
@@ -130,6 +130,8 @@ public:
     // The status bar's panels: a long path in panel 2 shows shortened, its tooltip has it whole.
     void setStatusText(int panel, const QString& text);
     void showActivity(bool generatorRuns, bool monitorRuns);
+    // The port panel: which port the driver drives, as wide as its text; the whole description on its tooltip.
+    void showPort(const QString& text, const QString& toolTip);
 
 protected:
     // Makes and places every control of window; the script editor reads the mode and run buttons from editorHost.

@@ -6,6 +6,8 @@
 #include "app/events.h"
 #include "app/portpanel.h"
 #include "app/scriptdocument.h"
+#include "app/windowcontrol.h"
+#include "control/server.h"
 #include "panel/control.h"
 #include "panel/gen.h"
 #include "panel/lamps.h"
@@ -33,7 +35,8 @@ std::unique_ptr<PortDriver> loadPortDriver(const MainFormPlatform& platform)
     const auto loaded = platform.loadDriver(driver);
     if (loaded == InpoutLibrary::LoadResult::Loaded)
         return driver;
-    platform::messageBoxes().show(driverLoadFailureText(loaded), platform::applicationTitle(), platform::MessageIcon::None);
+    platform::messageBoxes().showDetailed(driverLoadFailureText(loaded), platform.driverRefusal(),
+                                          platform::applicationTitle(), platform::MessageIcon::None);
     platform::Application::terminate();
     return nullptr;
 }
@@ -65,11 +68,17 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent)
     addShortcuts(*this);
     document_ = std::make_unique<ScriptDocument>(*this, *this, state, runControls_);
     createForms(this, state);
+    const PortDescription port = platform_.describePort();
+    controlTarget_ = std::make_unique<WindowControlTarget>(*this, *session_, port.controlName);
+    controlServer_ = std::make_unique<control::ControlServer>(*controlTarget_, platform_.timers);
+    showPort(portPanelText(port), portPanelToolTip(port, controlPath()));
 }
 
 TMainForm::~TMainForm()
 {
     closeHelpViewer(helpViewer, platform_.processes);
+    controlServer_.reset();
+    controlTarget_.reset();
     document_.reset();
     portPanel_.reset();
     diagram_.reset();
@@ -83,6 +92,11 @@ void TMainForm::closeEvent(QCloseEvent* event)
         document_->close(event);
     else
         event->accept();
+}
+
+QString TMainForm::controlPath() const
+{
+    return controlServer_ ? controlServer_->path() : QString();
 }
 
 void TMainForm::Exit1Click() { document_->exit(); }

@@ -3,6 +3,7 @@
 // event to the one that does the work.
 #include "app/controls.h"
 #include "app/helpviewer.h"
+#include "app/portdescription.h"
 #include "app/runcontrols.h"
 #include "platform/clockwait.h"
 #include "platform/processes.h"
@@ -18,6 +19,10 @@
 class PortPanel;
 class ScriptDocument;
 class TimingDiagram;
+class WindowControlTarget;
+namespace control {
+class ControlServer;
+}
 class QCloseEvent;
 
 // What the window gets from the platform; the application passes the real pieces, tests virtual ones.
@@ -30,6 +35,10 @@ struct MainFormPlatform {
     QString executablePath;
     // Time stamps of the timing diagram's recording, in nanoseconds.
     std::function<int64_t()> nowNs = platform::monotonicNowNs;
+    // Why the driver library refused, and the fix, for the failure's message box; empty when it gives none.
+    std::function<QString()> driverRefusal = [] { return QString(); };
+    // Which port the driver drives, for the port panel and the control socket.
+    std::function<PortDescription()> describePort = describeLibraryPort;
 };
 
 class TMainForm : public QMainWindow, public MainWindowControls {
@@ -93,6 +102,8 @@ public:
     Generator& generator() { return session_->generator(); }
     Monitor& monitor() { return session_->monitor(); }
     PortOperations& port() { return session_->port(); }
+    // Where other programs drive the port; empty when the control socket is off or could not be had.
+    QString controlPath() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -105,4 +116,6 @@ private:
     std::unique_ptr<TimingDiagram> diagram_;
     std::unique_ptr<PortPanel> portPanel_;
     std::unique_ptr<ScriptDocument> document_;
+    std::unique_ptr<WindowControlTarget> controlTarget_;
+    std::unique_ptr<control::ControlServer> controlServer_;
 };

@@ -1,5 +1,6 @@
 // Kelvo LPT: start-up and the message loop.
 #include "app/commandline.h"
+#include "app/driverlibrary.h"
 #include "app/lpt.h"
 #include "platform/processes.h"
 #include "platform/realtimers.h"
@@ -7,9 +8,14 @@
 #include "platform/ui/qtdialogs.h"
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(qPrintable(helpText()), stdout);
+        return 0;
+    }
     platform::Application application(argc, argv);
     const CommandLine commandLine = readCommandLine(QCoreApplication::arguments());
     if (!commandLine.valid) {
@@ -28,12 +34,10 @@ int main(int argc, char** argv)
     try {
         TMainForm MainForm({timers, windowTimers, sleeper, processes,
                             [](std::unique_ptr<PortDriver>& driver) {
-                                std::unique_ptr<InpoutLibrary> library;
-                                const auto result = InpoutLibrary::load(InpoutLibrary::kLibraryName, library);
-                                driver = std::move(library);
-                                return result;
+                                return loadDriverLibrary(InpoutLibrary::kLibraryName, driver);
                             },
-                            QCoreApplication::applicationFilePath()});
+                            QCoreApplication::applicationFilePath(), platform::monotonicNowNs,
+                            [] { return driverRefusal(InpoutLibrary::kLibraryName); }});
         if (!platform::Application::terminateRequested()) {
             MainForm.show();
             if (!commandLine.script.isEmpty())

@@ -27,41 +27,48 @@ bool PortPanel::programming() const
     return modes_.programmingMode();
 }
 
-void PortPanel::stopGenerator()
-{
-    if (controls_.SpeedGen->isChecked()) {
-        session_.generator().stopGenerator();
-        controls_.SpeedGen->setChecked(false);
-    }
-}
-
 void PortPanel::setData()
 {
-    if (programming()) {
+    if (programming())
         controls_.GroupBox1->insertSetDataRow();
-        return;
-    }
-    stopGenerator();
-    session_.port().writeData(state_.dataValue);
+    else
+        writeData(state_.dataValue);
 }
 
 void PortPanel::sendData()
 {
-    if (programming()) {
+    if (programming())
         controls_.GroupBox1->insertSendDataRow();
-        return;
-    }
-    stopGenerator();
-    session_.port().sendData(state_.dataValue);
+    else
+        sendData(state_.dataValue);
 }
 
 void PortPanel::setControl()
 {
-    if (programming()) {
+    if (programming())
         controls_.GroupBox1->insertSetCntrlRow();
-        return;
-    }
-    session_.port().writeControl(state_.controlValue);
+    else
+        writeControl(state_.controlValue);
+}
+
+void PortPanel::writeData(uint8_t value)
+{
+    endToggling();
+    state_.dataValue = value;
+    session_.port().writeData(value);
+}
+
+void PortPanel::sendData(uint8_t value)
+{
+    endToggling();
+    state_.dataValue = value;
+    session_.port().sendData(value);
+}
+
+void PortPanel::writeControl(uint8_t value)
+{
+    state_.controlValue = value;
+    session_.port().writeControl(value);
 }
 
 void PortPanel::readStatus()
@@ -85,6 +92,26 @@ void PortPanel::toggleGenerator()
     }
 }
 
+// The generator's button springs back on its own when the start is refused.
+void PortPanel::startGenerator()
+{
+    controls_.SpeedGen->setChecked(true);
+    session_.generator().startGenerator();
+}
+
+void PortPanel::stopGenerator()
+{
+    session_.generator().stopGenerator();
+    controls_.SpeedGen->setChecked(false);
+}
+
+// A data write by hand ends the generator's toggling first, when its button shows it.
+void PortPanel::endToggling()
+{
+    if (controls_.SpeedGen->isChecked())
+        stopGenerator();
+}
+
 void PortPanel::toggleMonitoring()
 {
     if (programming()) {
@@ -95,6 +122,18 @@ void PortPanel::toggleMonitoring()
     } else {
         session_.monitor().stopMonitor();
     }
+}
+
+void PortPanel::startMonitor()
+{
+    controls_.SpeedMonitoring->setChecked(true);
+    session_.monitor().startMonitor();
+}
+
+void PortPanel::stopMonitor()
+{
+    session_.monitor().stopMonitor();
+    controls_.SpeedMonitoring->setChecked(false);
 }
 
 void PortPanel::dataLampClicked(int bit)

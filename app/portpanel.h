@@ -20,14 +20,21 @@ public:
     void readStatus();
     void toggleGenerator();
     void toggleMonitoring();
+    // What the buttons do in manual mode, whatever the mode: for other programs driving the port.
+    void writeData(uint8_t value);
+    void sendData(uint8_t value);
+    void writeControl(uint8_t value);
+    void startGenerator();
+    void stopGenerator();
+    void startMonitor();
+    void stopMonitor();
     // The twelve switching lamps share one rule; each knows its register and bit.
     void dataLampClicked(int bit);
     void controlLampClicked(int bit);
 
 private:
     bool programming() const;
-    // A data write by hand ends the generator's toggling first.
-    void stopGenerator();
+    void endToggling();
 
     MainWindowControls& controls_;
     MainState& state_;

@@ -32,6 +32,9 @@ public:
     // The path of the shown picture, stored with the script; the picture dialog starts with it.
     QString picturePath;
 
+    // Changes since the script was created, opened or saved, which New and Open would ask about.
+    bool hasUnsavedWork() const { return changed_; }
+
     // "Выход": ends the program once the unsaved work is settled.
     void exit();
     // The window closes only once the unsaved work is settled.

@@ -14,6 +14,13 @@ const QString kGeneratorRuns = QStringLiteral("Генератор");
 const QString kMonitorRuns = QStringLiteral("Мониторинг");
 const QString kBothRun = kGeneratorRuns + QStringLiteral(", ") + kMonitorRuns;
 
+// A panel just wide enough for its text, so that the file panel keeps the rest.
+void showFitted(QLabel* panel, const QString& text)
+{
+    panel->setText(text);
+    panel->setFixedWidth(panel->fontMetrics().horizontalAdvance(text) + 10);
+}
+
 } // namespace
 
 void MainWindowControls::buildStatusBar(QMainWindow* window)
@@ -23,25 +30,26 @@ void MainWindowControls::buildStatusBar(QMainWindow* window)
     bar->setSizeGripEnabled(false);
     // The designed widths, widened where this desktop's font needs more for the longest text a panel shows.
     // The file panel takes what the others leave, its designed 250 pixels on the designed window, so that the
-    // four panels always fit side by side; a path too long for it is shortened.
+    // panels always fit side by side; a path too long for it is shortened.
     const QFontMetrics metrics(window->font());
     const auto fit = [&](const QString& text) { return metrics.horizontalAdvance(text) + 10; };
-    const std::array<int, 4> widths{std::max(150, fit(kProgrammingModeText)),
-                                    std::max(120, fit(kRunningText)), 0, fit(kBothRun)};
+    // The activity (3) and port (4) panels are as wide as what they show.
+    const std::array<int, 5> widths{std::max(150, fit(kProgrammingModeText)),
+                                    std::max(120, fit(kRunningText)), 0, fit(QString()), 0};
     // Tall enough for the font: descenders and underscores below the baseline stay visible.
     const int textHeight = metrics.ascent() + std::max(metrics.descent(), metrics.underlinePos() + metrics.lineWidth());
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < int(StatusBar1.size()); ++i) {
         StatusBar1[i] = i == 2 ? new MiddleElidedPanel(bar) : new QLabel(bar);
         StatusBar1[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         StatusBar1[i]->setFrameShape(QFrame::Panel);
         StatusBar1[i]->setFrameShadow(QFrame::Sunken);
         if (widths[i] > 0)
             StatusBar1[i]->setFixedWidth(widths[i]);
-        else
+        else if (i == 2)
             StatusBar1[i]->setMinimumWidth(fit(QStringLiteral("Создать")));
         // At least the designed 19 pixels of the bar, less its margins.
         StatusBar1[i]->setMinimumHeight(std::max(14, textHeight + 2 * StatusBar1[i]->frameWidth() + 2));
-        bar->addWidget(StatusBar1[i], widths[i] > 0 ? 0 : 1);
+        bar->addWidget(StatusBar1[i], i == 2 ? 1 : 0);
     }
 }
 
@@ -55,8 +63,14 @@ void MainWindowControls::setStatusText(int panel, const QString& text)
 
 void MainWindowControls::showActivity(bool generatorRuns, bool monitorRuns)
 {
-    StatusBar1[3]->setText(generatorRuns && monitorRuns ? kBothRun
-                           : generatorRuns             ? kGeneratorRuns
-                           : monitorRuns               ? kMonitorRuns
-                                                       : QString());
+    showFitted(StatusBar1[3], generatorRuns && monitorRuns ? kBothRun
+                              : generatorRuns             ? kGeneratorRuns
+                              : monitorRuns               ? kMonitorRuns
+                                                          : QString());
+}
+
+void MainWindowControls::showPort(const QString& text, const QString& toolTip)
+{
+    showFitted(StatusBar1[4], text);
+    StatusBar1[4]->setToolTip(toolTip);
 }

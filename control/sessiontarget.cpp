@@ -1,5 +1,6 @@
 #include "control/sessiontarget.h"
 
+#include "control/generatorfields.h"
 #include "platform/errors.h"
 
 namespace control {
@@ -39,17 +40,12 @@ uint8_t SessionTarget::readRegister(uint16_t address)
 
 GeneratorSettings SessionTarget::generatorSettings() const
 {
-    const MainState& state = session_.state();
-    return {state.genValue, state.genToggleMask, state.genHighMs, state.genLowMs};
+    return generatorSettingsOf(session_.state());
 }
 
 Outcome SessionTarget::startGenerator(const GeneratorSettings& settings)
 {
-    MainState& state = session_.state();
-    state.genValue = settings.value;
-    state.genToggleMask = settings.toggleMask;
-    state.genHighMs = settings.highMs;
-    state.genLowMs = settings.lowMs;
+    storeGeneratorSettings(session_.state(), settings);
     session_.generator().startGenerator();
     if (session_.generator().running())
         return std::nullopt;

@@ -13,6 +13,10 @@ public:
     {
         std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
     }
+    void showDetailed(const QString& text, const QString& details, const QString& caption, MessageIcon icon) override
+    {
+        show(details.isEmpty() ? text : text + u'\n' + details, caption, icon);
+    }
     // Nobody can answer, so nothing is given up.
     Answer ask(const QString& text, const QString& caption) override
     {

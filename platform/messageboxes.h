@@ -14,6 +14,9 @@ public:
     virtual ~MessageBoxes() = default;
     // A modal box with one OK button.
     virtual void show(const QString& text, const QString& caption, MessageIcon icon) = 0;
+    // The same box with a detailed text below its message (the reason and the fix behind it); with none, as show.
+    virtual void showDetailed(const QString& text, const QString& details, const QString& caption,
+                              MessageIcon icon) = 0;
     // A modal question with the buttons "Да", "Нет" and "Отмена"; Escape and the close box answer Cancel.
     virtual Answer ask(const QString& text, const QString& caption) = 0;
 };

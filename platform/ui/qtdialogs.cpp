@@ -13,10 +13,17 @@ namespace platform {
 
 void QtMessageBoxes::show(const QString& text, const QString& caption, MessageIcon icon)
 {
+    showDetailed(text, {}, caption, icon);
+}
+
+void QtMessageBoxes::showDetailed(const QString& text, const QString& details, const QString& caption, MessageIcon icon)
+{
     QMessageBox box(icon == MessageIcon::Error         ? QMessageBox::Critical
                     : icon == MessageIcon::Information ? QMessageBox::Information
                                                        : QMessageBox::NoIcon,
                     caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    // Qt shows a "Show Details..." button only for a text that is there.
+    box.setDetailedText(details);
     box.exec();
 }
 

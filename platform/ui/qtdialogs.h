@@ -8,6 +8,7 @@ namespace platform {
 class QtMessageBoxes final : public MessageBoxes {
 public:
     void show(const QString& text, const QString& caption, MessageIcon icon) override;
+    void showDetailed(const QString& text, const QString& details, const QString& caption, MessageIcon icon) override;
     Answer ask(const QString& text, const QString& caption) override;
 };
 

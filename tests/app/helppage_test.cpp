@@ -38,6 +38,13 @@ TEST_F(WindowTest, HelpNamesWhatTheFourthStatusPanelShows)
         EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text;
 }
 
+TEST_F(WindowTest, HelpNamesWhatThePortPanelShows)
+{
+    const QString page = helpPage("window.html");
+    EXPECT_TRUE(page.contains(QStringLiteral("«%1»").arg(form->StatusBar1[4]->text())));
+    EXPECT_TRUE(page.contains(QStringLiteral("«Порт: parport0 (0x378)»")));
+}
+
 // The window refuses a missing file and one without sections, with one of these reasons.
 TEST_F(WindowTest, HelpOnOpeningGivesTheReasonsARefusedFileShows)
 {

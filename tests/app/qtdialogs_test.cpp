@@ -124,3 +124,21 @@ TEST_F(WindowTest, TheSaveDialogReopensInProcAfterAFailedSaveThereAndAnswers)
     EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(statusText(2), QStringLiteral("Создать"));
 }
+
+// The driver's reason and fix sit under the message, which keeps its own text.
+TEST(QtTexts, ADetailedBoxKeepsItsTextAndShowsTheDetails)
+{
+    platform::QtMessageBoxes boxes;
+    QString text;
+    QString details;
+    answerNextDialog<QMessageBox>([&](QMessageBox* box) {
+        text = box->text();
+        details = box->detailedText();
+        box->button(QMessageBox::Ok)->click();
+    });
+    boxes.showDetailed(QStringLiteral("Cannot load input32.dll. This program will be terminated."),
+                       QStringLiteral("/tmp/f is not a regular file\nfix: set KELVO_LPT_SIM_FILE to another path"),
+                       QStringLiteral("Kelvo LPT"), platform::MessageIcon::None);
+    EXPECT_EQ(text, QStringLiteral("Cannot load input32.dll. This program will be terminated."));
+    EXPECT_EQ(details, QStringLiteral("/tmp/f is not a regular file\nfix: set KELVO_LPT_SIM_FILE to another path"));
+}

@@ -1,6 +1,7 @@
 // Start-up: the port reset, the state's first values, and the two ways the driver can be missing.
 #include "tests/app/windowfixture.h"
 #include "tests/support/casenames.h"
+#include "app/driverlibrary.h"
 
 #include "app/about.h"
 #include "panel/control.h"
@@ -15,6 +16,9 @@
 #include "script/loop.h"
 #include "platform/ui/application.h"
 #include "port/registers.h"
+
+#include <QFile>
+#include <sys/stat.h>
 
 namespace {
 
@@ -133,6 +137,28 @@ INSTANTIATE_TEST_SUITE_P(
                       DriverFailure{"InpoutBroken",
                                     "Error for output/input function(s). This program will be terminated."}),
     PrintedName());
+
+// A refused port keeps the message's own text and shows the driver's reason and fix below it.
+TEST_F(WindowTest, ARefusedPortShowsTheDriversReasonAndFixAsTheDetails)
+{
+    const QString fifo = controlFolder.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    qputenv("KELVO_LPT_PORT", "sim");
+    qputenv("KELVO_LPT_SIM_FILE", QFile::encodeName(fifo));
+    TMainForm window(MainFormPlatform{clock, clock, clock, noProcesses,
+                                      [](std::unique_ptr<PortDriver>& driver) {
+                                          return loadDriverLibrary(InpoutLibrary::kLibraryName, driver);
+                                      },
+                                      QStringLiteral("/opt/kelvo/kelvo-lpt"), platform::monotonicNowNs,
+                                      [] { return driverRefusal(InpoutLibrary::kLibraryName); }});
+    qunsetenv("KELVO_LPT_SIM_FILE");
+    qunsetenv("KELVO_LPT_PORT");
+    EXPECT_FALSE(window.driverLoaded());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown.back().text, QStringLiteral("Cannot load input32.dll. This program will be terminated."));
+    EXPECT_EQ(boxes.shown.back().details,
+              fifo + QStringLiteral(" is not a regular file\nfix: set KELVO_LPT_SIM_FILE to another path"));
+}
 
 TEST_F(WindowTest, TheTenDialogsExistOnceTheWindowIsBuilt)
 {

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -52,10 +53,17 @@ protected:
                                                                 driver = std::move(port);
                                                                 return InpoutLibrary::LoadResult::Loaded;
                                                             },
-                                                            executablePath, [this] { return clock.nowMs() * 1'000'000; }});
+                                                            executablePath, [this] { return clock.nowMs() * 1'000'000; },
+                                                            [] { return QString(); }, describePort});
     }
 
-    void SetUp() override { form = makeWindow(noProcesses); }
+    void SetUp() override
+    {
+        // Each window serves its control socket in a folder of its own, never in the user's.
+        qputenv("KELVO_LPT_CONTROL", controlPath().toLocal8Bit());
+        form = makeWindow(noProcesses);
+    }
+    QString controlPath() const { return controlFolder.filePath(QStringLiteral("control")); }
 
     template <typename T = QToolButton>
     T* control(const char* name)
@@ -69,6 +77,9 @@ protected:
     void clickLamp(const char* name) { QTest::mouseClick(control<PaintBox>(name), Qt::LeftButton); }
     QString statusText(int panel) { return form->StatusBar1[panel]->text(); }
 
+    QTemporaryDir controlFolder;
+    // Which port the window says it drives; the driver library's own settings unless a test names another.
+    std::function<PortDescription()> describePort = describeLibraryPort;
     platform::VirtualClock clock;
     NoProcesses noProcesses;
     RecordingMessageBoxes boxes;

@@ -11,6 +11,7 @@ struct ShownMessage {
     QString text;
     QString caption;
     platform::MessageIcon icon;
+    QString details = {};
 };
 
 class RecordingMessageBoxes final : public platform::MessageBoxes {
@@ -20,6 +21,11 @@ public:
     void show(const QString& text, const QString& caption, platform::MessageIcon icon) override
     {
         shown.push_back({text, caption, icon});
+    }
+    void showDetailed(const QString& text, const QString& details, const QString& caption,
+                      platform::MessageIcon icon) override
+    {
+        shown.push_back({text, caption, icon, details});
     }
     // Each question takes the next answer; with none left the user says No, as if the box were not there.
     platform::Answer ask(const QString& text, const QString& caption) override

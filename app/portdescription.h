@@ -1,0 +1,17 @@
+#pragma once
+// Which port the driver library drives, told as its own settings and finders tell it: for the port's status
+// panel and the control socket's hello.
+#include <QString>
+
+struct PortDescription {
+    QString shown;       // after "Порт: ": "симуляция", "parport0 (0x378)", "FTDI i:0x0403:0x6010"
+    QString details;     // the whole description, for the panel's tooltip
+    QString controlName; // "simulated", "hardware parport0", "ftdi i:0x0403:0x6010"
+};
+
+// Reads KELVO_LPT_PORT and KELVO_LPT_DEVICE as the library does when it attaches.
+PortDescription describeLibraryPort();
+
+// The port panel's text and tooltip; controlPath empty when the control socket is off.
+QString portPanelText(const PortDescription& port);
+QString portPanelToolTip(const PortDescription& port, const QString& controlPath);
