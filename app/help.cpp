@@ -15,11 +15,16 @@ void placeHelpFile(HelpViewerState& helpViewer, const QString& executablePath)
     helpViewer.commandLine = " " + helpViewer.exeDirectory + "help.chm";
 }
 
-void startHelpViewer(HelpViewerState& helpViewer, platform::Processes& processes)
+void startHelpViewer(HelpViewerState& helpViewer, platform::Processes& processes, const QString& page)
 {
     const QString viewer = processes.windowsDirectory() + QStringLiteral("/xchm");
+    // The viewer opens a page inside the file when given it as a location of its own file system.
+    const QString commandLine = page.isEmpty()
+                                    ? QString::fromStdString(helpViewer.commandLine)
+                                    : QStringLiteral(" file:%1help.chm#xchm:/%2")
+                                          .arg(QString::fromStdString(helpViewer.exeDirectory), page);
     platform::ProcessInformation started;
-    if (!processes.createProcess(viewer, QString::fromStdString(helpViewer.commandLine), started)) {
+    if (!processes.createProcess(viewer, commandLine, started)) {
         platform::messageBoxes().show(QStringLiteral("Справка доступна, при запуске программы по ОС, начиная с Win98"),
                                       platform::applicationTitle(), platform::MessageIcon::Information);
         return;

@@ -16,7 +16,7 @@ struct HelpViewerState {
 
 // The help file beside the program at executablePath.
 void placeHelpFile(HelpViewerState& helpViewer, const QString& executablePath);
-// Starts the viewer on the help file; a platform without it is told.
-void startHelpViewer(HelpViewerState& helpViewer, platform::Processes& processes);
+// Starts the viewer on the help file, at one of its pages when page names one; a platform without it is told.
+void startHelpViewer(HelpViewerState& helpViewer, platform::Processes& processes, const QString& page = {});
 // Ends the viewer started last, if it still runs.
 void closeHelpViewer(HelpViewerState& helpViewer, platform::Processes& processes);

@@ -129,7 +129,10 @@ void TMainForm::ButIfConfClick() { FormCompare->exec(); }
 void TMainForm::ButConfigLoopClick() { FormLoop->exec(); }
 void TMainForm::Content1Click() { startHelpViewer(helpViewer, platform_.processes); }
 void TMainForm::About1Click() { FormAbout->exec(); }
-void TMainForm::Diagram1Click() { diagram_->show([this] { Content1Click(); }); }
+void TMainForm::Diagram1Click()
+{
+    diagram_->show([this] { startHelpViewer(helpViewer, platform_.processes, QStringLiteral("diagram.html")); });
+}
 void TMainForm::ButOpenClick() { document_->open(); }
 void TMainForm::ButSaveClick() { document_->save(); }
 void TMainForm::ButPictureClick() { document_->choosePicture(); }

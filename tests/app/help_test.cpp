@@ -1,6 +1,8 @@
 // The help viewer: one argument with the help path, kept track of, and closed at shutdown only while it runs.
 #include "tests/app/windowfixture.h"
 
+#include "app/diagram.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -73,6 +75,21 @@ TEST_F(Help, ViewerGetsTheHelpPathAsOneArgument)
               QStringLiteral("1|%1/help.chm|").arg(folder.path()));
     window.reset();
     EXPECT_FALSE(alive(pid));
+}
+
+// F1 in the timing diagram opens the help at the diagram's page.
+TEST_F(Help, TheDiagramsF1OpensItsPage)
+{
+    writeViewer(folder.path(), true);
+    platform::SystemProcesses processes(QStringLiteral("xchm"), folder.path());
+    auto window = makeWindow(processes, folder.path() + QStringLiteral("/kelvo-lpt"));
+    window->Diagram1Click();
+    ASSERT_NE(window->timingDiagram().window(), nullptr);
+    emit window->timingDiagram().window()->helpRequested(); // what F1 there does (the diagram's own tests)
+    for (int i = 0; i < 2000 && readAll(folder.path() + QStringLiteral("/arguments")).isEmpty(); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(readAll(folder.path() + QStringLiteral("/arguments")),
+              QStringLiteral("1|file:%1/help.chm#xchm:/diagram.html|").arg(folder.path()));
 }
 
 TEST_F(Help, ShutdownEndsOnlyTheNewestViewer)
