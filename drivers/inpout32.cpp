@@ -34,18 +34,18 @@ std::unique_ptr<inpout::PortBackend> simulatedPort(inpout::Refusal& refusal)
 std::unique_ptr<inpout::PortBackend> chosenBackend(inpout::Refusal& refusal)
 {
     const char* kind = std::getenv(inpout::kPortVariable);
-    const std::string choice = kind ? kind : "";
-    if (choice.empty() || choice == "sim")
+    const char* device = std::getenv(inpout::kDeviceVariable);
+    switch (inpout::portKindOf(kind)) {
+    case inpout::PortKind::Simulated:
         return simulatedPort(refusal);
-    if (choice == "hw") {
-        const char* device = std::getenv(inpout::kDeviceVariable);
+    case inpout::PortKind::Hardware:
         return inpout::HardwarePort::open(device ? device : "", refusal);
-    }
-    if (choice == "ftdi") {
-        const char* device = std::getenv(inpout::kDeviceVariable);
+    case inpout::PortKind::Ftdi:
         return inpout::ftdi::FtdiPort::open(device ? device : "", refusal);
+    case inpout::PortKind::Unknown:
+        break;
     }
-    refusal = {std::string(inpout::kPortVariable) + "=\"" + choice + "\" is not a port kind",
+    refusal = {std::string(inpout::kPortVariable) + "=\"" + kind + "\" is not a port kind",
                std::string("set ") + inpout::kPortVariable +
                    " to sim (the simulated port, the default), hw (a real port) or ftdi (a USB FTDI board)"};
     return nullptr;

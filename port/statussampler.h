@@ -1,6 +1,6 @@
 #pragma once
-// "Опрос входов": reads the status register at a fixed period and hands each reading to one observer (the
-// recording) only, so the lamps and the program's state never see it.
+// "Опрос входов": reads the status register at a fixed period and hands each reading to one observer only, so
+// that no state of the program sees it: the window's observer gives it to the recording and the status lamps.
 #include "platform/timers.h"
 #include "port/driver.h"
 #include "port/portobserver.h"

@@ -15,7 +15,7 @@ TEST_F(Files, SavingTheInitialScriptWritesOneRowAndTheImageSection)
 {
     dialogs.answers = {path("first")};
     click("ButSave");
-    EXPECT_EQ(bytesOf(path("first.par")),
+    EXPECT_EQ(contentOf(path("first.par")),
               QByteArray("[1]\r\nCommand=STOP\r\nPar1= \r\nPar2= \r\nPar3= \r\nPar4= \r\nComment= \r\n"
                          "[Image]\r\nLoadFile=\r\n"));
     ASSERT_EQ(dialogs.asked.size(), 1u);
@@ -26,7 +26,7 @@ TEST_F(Files, SavingTheInitialScriptWritesOneRowAndTheImageSection)
 
 TEST_F(Files, OpeningSwitchesToProgrammingModeAndSelectsTheLastRow)
 {
-    writeBytes(path("two.par"), "[1]\r\nCommand=SET_DATA\r\nPar1=85\r\n[Image]\r\nLoadFile=\r\n[2]\r\nCommand=STOP\r\n");
+    put(path("two.par"), "[1]\r\nCommand=SET_DATA\r\nPar1=85\r\n[Image]\r\nLoadFile=\r\n[2]\r\nCommand=STOP\r\n");
     dialogs.answers = {path("two.par")};
     click("ButOpen");
     EXPECT_EQ(dialogs.asked[0].defaultExt, QStringLiteral("lpt"));
@@ -43,7 +43,7 @@ TEST_F(Files, OpeningSwitchesToProgrammingModeAndSelectsTheLastRow)
 
 TEST_F(Files, AFileWithOnlyThePictureSectionOpensEmpty)
 {
-    writeBytes(path("picture only.par"), "[Image]\r\nLoadFile=\r\n");
+    put(path("picture only.par"), "[Image]\r\nLoadFile=\r\n");
     dialogs.answers = {path("picture only.par")};
     click("ButOpen");
     EXPECT_TRUE(boxes.shown.empty());
@@ -82,7 +82,7 @@ TEST_P(OpeningRefuses, AFileThatIsNoScript)
     const std::vector<ScriptRow> before = form->GroupBox1->rows();
     const QString chosen = path(GetParam().file);
     if (GetParam().bytes)
-        writeBytes(chosen, QByteArray(GetParam().bytes));
+        put(chosen, QByteArray(GetParam().bytes));
 
     dialogs.answers = {chosen};
     click("ButOpen");
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Files, TheCommandLineOpensAsOpenDoes)
 {
-    writeBytes(path("two.par"), "[1]\r\nCommand=SET_DATA\r\nPar1=85\r\n[2]\r\nCommand=STOP\r\n");
+    put(path("two.par"), "[1]\r\nCommand=SET_DATA\r\nPar1=85\r\n[2]\r\nCommand=STOP\r\n");
     const QString started = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
     const CommandLine commandLine = readCommandLine({QStringLiteral("kelvo-lpt"), QStringLiteral("two.par")});
@@ -165,18 +165,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Files, AFailedSaveIsReportedAndTheOldFileStays)
 {
-    writeBytes(path("blocker"), "not a folder");
+    put(path("blocker"), "not a folder");
     dialogs.answers = {path("blocker/script.par")};
     click("ButSave");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Unable to write to %1").arg(path("blocker/script.par")));
-    EXPECT_EQ(bytesOf(path("blocker")), QByteArray("not a folder"));
+    EXPECT_EQ(contentOf(path("blocker")), QByteArray("not a folder"));
     EXPECT_EQ(statusText(2), QStringLiteral("Создать"));
 }
 
 TEST_F(Files, AFailedSaveLeavesThePanelOnTheLastGoodFile)
 {
-    writeBytes(path("blocker"), "not a folder");
+    put(path("blocker"), "not a folder");
     dialogs.answers = {path("good.par"), path("blocker/script.par")};
     click("ButSave");
     click("ButTrigger");
@@ -192,19 +192,19 @@ TEST_F(Files, APictureNamedInTheScriptIsShownAndSavedAgain)
     QImage picture(30, 20, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(path("plan.PNG"), "PNG"));
-    writeBytes(path("with picture.par"),
+    put(path("with picture.par"),
                "[1]\r\nCommand=STOP\r\n[Image]\r\nLoadFile=" + path("plan.PNG").toUtf8() + "\r\n");
     dialogs.answers = {path("with picture.par"), path("again.par")};
     click("ButOpen");
     EXPECT_EQ(form->document().picturePath, path("plan.PNG"));
     EXPECT_EQ(form->Image1->pixmap().size(), QSize(30, 20));
     click("ButSave");
-    EXPECT_TRUE(bytesOf(path("again.par")).endsWith("LoadFile=" + path("plan.PNG").toUtf8() + "\r\n"));
+    EXPECT_TRUE(contentOf(path("again.par")).endsWith("LoadFile=" + path("plan.PNG").toUtf8() + "\r\n"));
 }
 
 TEST_F(Files, AnInvalidPictureGivesTheMessageAndRemembersItsPath)
 {
-    writeBytes(path("notes.bmp"), "just some text");
+    put(path("notes.bmp"), "just some text");
     dialogs.answers = {path("notes.bmp")};
     click("ButPicture");
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -247,12 +247,8 @@ TEST_F(Files, AScriptThatCannotBeReadLeavesTheTableAsItWas)
     const QString pipe = path("pipe.par");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QString huge = path("huge.par");
-    {
-        QFile file(huge);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(files::kMaxScriptFileBytes + 1)); // sparse: no room taken on the disk
-    }
-    writeBytes(path("two.par"), "[1]\r\nCommand=SET_DATA\r\nPar1=85\r\n[2]\r\nCommand=STOP\r\n");
+    putSparse(huge, files::kMaxScriptFileBytes + 1);
+    put(path("two.par"), "[1]\r\nCommand=SET_DATA\r\nPar1=85\r\n[2]\r\nCommand=STOP\r\n");
     dialogs.answers = {path("two.par"), pipe, huge};
     click("ButOpen");
     const std::vector<ScriptRow> rows = form->GroupBox1->rows();

@@ -1,8 +1,8 @@
 // The help pages describe the window the user has: every menu and item, every status panel, what Open refuses,
 // what guards unsaved work.
 #include "tests/app/windowfixture.h"
+#include "tests/support/files.h"
 
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -10,8 +10,7 @@ namespace {
 
 QString helpPage(const char* name)
 {
-    QFile page(QStringLiteral(HELP_PAGES "/%1").arg(QLatin1String(name)));
-    return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
+    return textOf(QStringLiteral(HELP_PAGES "/%1").arg(QLatin1String(name)));
 }
 
 } // namespace

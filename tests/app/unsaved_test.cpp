@@ -61,7 +61,7 @@ class WhatCountsAsAChange : public Unsaved, public ::testing::WithParamInterface
 
 TEST_P(WhatCountsAsAChange, MarksTheTitle)
 {
-    writeBytes(path("two.par"), "[1]\r\nCommand=SET_DATA\r\nPar1=1\r\n[2]\r\nCommand=STOP\r\n");
+    put(path("two.par"), "[1]\r\nCommand=SET_DATA\r\nPar1=1\r\n[2]\r\nCommand=STOP\r\n");
     dialogs.answers = {path("two.par")};
     click("ButOpen");
     ASSERT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT"));
@@ -125,8 +125,8 @@ class UnsavedPrompt : public Unsaved, public ::testing::WithParamInterface<Promp
 TEST_P(UnsavedPrompt, SavesGoesOnOrKeepsEverything)
 {
     const PromptCase& c = GetParam();
-    writeBytes(path("blocker"), "not a folder");
-    writeBytes(path("other.par"), "[1]\r\nCommand=SET_DATA\r\nPar1=1\r\n[2]\r\nCommand=STOP\r\n");
+    put(path("blocker"), "not a folder");
+    put(path("other.par"), "[1]\r\nCommand=SET_DATA\r\nPar1=1\r\n[2]\r\nCommand=STOP\r\n");
     change();
     boxes.answers = {c.answer};
     switch (c.save) {

@@ -1,12 +1,12 @@
 // "Экспорт…" from the window: the ranges it offers, what it says about them, and the files read back by the
 // viewers' own tools.
 #include "tests/diagram/diagramfixture.h"
+#include "tests/support/files.h"
+#include "tests/support/program.h"
 #include "tests/support/vcdchanges.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -55,19 +55,12 @@ protected:
         EXPECT_TRUE(boxes.shown.empty()) << (boxes.shown.empty() ? "" : boxes.shown[0].text.toStdString());
         return dir.filePath(name);
     }
-    static QString readText(const QString& path)
-    {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        return QString::fromUtf8(file.readAll());
-    }
+    static QString readText(const QString& path) { return textOf(path); }
     static QString run(const QString& program, const QStringList& args)
     {
-        QProcess process;
-        process.start(program, args);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        return QString::fromUtf8(process.readAllStandardOutput());
+        const ProgramText ran = asText(runProgram({program.toStdString(), argumentsOf(args), {}, {}, 60000}));
+        EXPECT_EQ(ran.exitCode, 0) << ran.err.toStdString();
+        return ran.out;
     }
 
     QTemporaryDir dir;

@@ -3,18 +3,17 @@
 #include "diagram/exportdialog.h"
 #include "diagram/triggerdialog.h"
 #include "tests/diagram/diagramfixture.h"
+#include "tests/support/files.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QFile>
 #include <QSignalSpy>
 
 namespace {
 
 QString helpPage()
 {
-    QFile page(QStringLiteral(HELP_PAGES "/diagram.html"));
-    return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
+    return textOf(QStringLiteral(HELP_PAGES "/diagram.html"));
 }
 
 void expectNamed(const QString& page, const QString& text)

@@ -31,7 +31,7 @@ TEST_F(DriverTest, ShowPrintsTheRegistersTheProgramWrote)
     port.Out32(ControlPort, 0x0A);
     ASSERT_EQ(lptsim({"set", "BUSY=0", "SLCT=0"}).exitCode, 0);
 
-    const ChildResult shown = lptsim({"show"});
+    const ProgramResult shown = lptsim({"show"});
 
     EXPECT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_EQ(shown.out, "data    0x01\n"
@@ -47,7 +47,7 @@ TEST_F(DriverTest, ShowWithTheLoopbackPlugPrintsThePinsTheDataDrives)
     ASSERT_EQ(lptsim({"loopback", "on"}).exitCode, 0);
     port.Out32(DataPort, 0x13);
 
-    const ChildResult shown = lptsim({"show"});
+    const ProgramResult shown = lptsim({"show"});
 
     EXPECT_EQ(shown.out, "data    0x13\n"
                          "control 0x00\n"
@@ -67,7 +67,7 @@ TEST_F(DriverTest, TraceListsEveryAccessWithItsMonotonicTime)
     port.Inp32(ControlPort);
     const uint64_t after = monotonicNs();
 
-    const ChildResult traced = lptsim({"trace"});
+    const ProgramResult traced = lptsim({"trace"});
 
     ASSERT_EQ(traced.exitCode, 0) << traced.err;
     const std::regex format(R"((\d+)\.(\d{6}) (out|in) (0x[0-9A-F]{3}) (0x[0-9A-F]{2}))");
@@ -92,7 +92,7 @@ TEST_F(DriverTest, TraceKeepsTheNewestAccessesAndSaysHowManyWereDropped)
     for (int i = 0; i < kept + 10; ++i)
         port.Out32(DataPort, static_cast<uint16_t>(i & 0xFF));
 
-    const ChildResult traced = lptsim({"trace"});
+    const ProgramResult traced = lptsim({"trace"});
 
     const std::vector<std::string> printed = lines(traced.out);
     ASSERT_EQ(printed.size(), static_cast<size_t>(kept));
@@ -104,11 +104,11 @@ TEST_F(DriverTest, TraceKeepsTheNewestAccessesAndSaysHowManyWereDropped)
 TEST_F(DriverTest, AfterMoreAccessesThanTheRingHoldsTheFileStopsGrowing)
 {
     InpoutLibrary& port = loadDriver();
-    const size_t size = readFile(statePath()).size();
+    const size_t size = contentOf(statePath()).size();
     for (size_t i = 0; i < 3 * inpout::SimPort::kTraceCapacity; ++i)
         port.Out32(DataPort, static_cast<uint16_t>(i & 0xFF));
 
-    EXPECT_EQ(readFile(statePath()).size(), size);
+    EXPECT_EQ(contentOf(statePath()).size(), size);
     EXPECT_EQ(size, sizeof(inpout::SimLayout));
     const std::vector<std::string> printed = lines(lptsim({"trace"}).out);
     ASSERT_EQ(printed.size(), inpout::SimPort::kTraceCapacity);
@@ -121,7 +121,7 @@ TEST_F(DriverTest, OneAccessMoreThanTheRingHoldsIsToldAsOne)
     for (size_t i = 0; i <= inpout::SimPort::kTraceCapacity; ++i)
         port.Out32(DataPort, 0x01);
 
-    const ChildResult traced = lptsim({"trace"});
+    const ProgramResult traced = lptsim({"trace"});
 
     EXPECT_EQ(lines(traced.out).size(), inpout::SimPort::kTraceCapacity);
     EXPECT_EQ(traced.err, "lptsim: 1 older access is no longer kept\n");
@@ -134,7 +134,7 @@ TEST_F(DriverTest, TraceLeavesOutSlotsBeingWrittenOrOverwritten)
     ASSERT_EQ(lptsim({"trace", "--clear"}).exitCode, 0);
     for (uint16_t value = 1; value <= 4; ++value)
         port.Out32(DataPort, value);
-    std::string bytes = readFile(statePath());
+    std::string bytes = contentOf(statePath());
     uint64_t count = 0;
     std::memcpy(&count, bytes.data() + inpout::kTraceCountOffset, sizeof count);
     const auto slot = [&](uint64_t number) { return inpout::kTraceOffset + number % inpout::kTraceCapacity * 24; };
@@ -142,9 +142,9 @@ TEST_F(DriverTest, TraceLeavesOutSlotsBeingWrittenOrOverwritten)
     const uint64_t stale = count - 3 + 1 - inpout::kTraceCapacity; // the access number - 4096 + 1
     std::memcpy(bytes.data() + slot(count - 4), &writing, sizeof writing);
     std::memcpy(bytes.data() + slot(count - 3), &stale, sizeof stale);
-    writeFile(statePath(), bytes, 0600);
+    put(statePath(), bytes, 0600);
 
-    const ChildResult traced = lptsim({"trace"});
+    const ProgramResult traced = lptsim({"trace"});
 
     const std::vector<std::string> printed = lines(traced.out);
     ASSERT_EQ(printed.size(), 2u) << traced.out;
@@ -159,7 +159,7 @@ TEST_F(DriverTest, TraceClearEmptiesIt)
 
     ASSERT_EQ(lptsim({"trace", "--clear"}).exitCode, 0);
 
-    const ChildResult traced = lptsim({"trace"});
+    const ProgramResult traced = lptsim({"trace"});
     EXPECT_EQ(traced.exitCode, 0);
     EXPECT_EQ(traced.out, "");
 }
@@ -182,7 +182,7 @@ TEST_P(BenchRejects, WithStatus2AndChangesNothing)
     InpoutLibrary& port = loadDriver();
     port.Out32(DataPort, 0x15);
 
-    const ChildResult bench = lptsim(GetParam().arguments);
+    const ProgramResult bench = lptsim(GetParam().arguments);
 
     EXPECT_EQ(bench.exitCode, 2);
     EXPECT_NE(bench.err.find(GetParam().errorMentions), std::string::npos) << bench.err;
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DriverTest, HelpNamesEveryCommandAndSetting)
 {
-    const ChildResult help = lptsim({"--help"});
+    const ProgramResult help = lptsim({"--help"});
 
     EXPECT_EQ(help.exitCode, 0);
     for (const char* word : {"show", "set LINE=0|1", "loopback on|off", "trace", "trace --clear", "KELVO_LPT_SIM_FILE",

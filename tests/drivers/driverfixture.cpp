@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,12 +55,12 @@ InpoutLibrary& DriverTest::loadDriver()
     return *library;
 }
 
-std::thread DriverTest::startLoopingLptrun(ChildResult& run, const std::string& maxMs)
+std::thread DriverTest::startLoopingLptrun(ProgramResult& run, const std::string& maxMs)
 {
     const std::string script = folder.path() + "/loop.par";
-    writeFile(script, "[1]\r\nCommand=SET_DATA\r\nPar1=1\r\n[2]\r\nCommand=WAIT\r\nPar1=5\r\n[3]\r\nCommand=GOTO\r\nPar1=1\r\n",
+    put(script, "[1]\r\nCommand=SET_DATA\r\nPar1=1\r\n[2]\r\nCommand=WAIT\r\nPar1=5\r\n[3]\r\nCommand=GOTO\r\nPar1=1\r\n",
               0600);
-    std::thread lptrun([&run, script, maxMs] { run = runProgram(besideTestExecutable("lptrun"), {"--max-ms", maxMs, script}); });
+    std::thread lptrun([&run, script, maxMs] { run = runProgram({besideTestExecutable("lptrun"), {"--max-ms", maxMs, script}}); });
     for (int tries = 0; tries < 500 && lptsim({"trace"}).out.size() < 100; ++tries)
         usleep(10000);
     return lptrun;
@@ -93,17 +91,9 @@ ForeignBusHandler::~ForeignBusHandler()
     sigaction(SIGBUS, &previous_, nullptr);
 }
 
-ChildResult DriverTest::lptsim(const std::vector<std::string>& arguments)
+ProgramResult DriverTest::lptsim(const std::vector<std::string>& arguments)
 {
-    return runProgram(besideTestExecutable("lptsim"), arguments);
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return runProgram({besideTestExecutable("lptsim"), arguments});
 }
 
 size_t occurrences(const std::string& text, const std::string& part)
@@ -112,10 +102,4 @@ size_t occurrences(const std::string& text, const std::string& part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++count;
     return count;
-}
-
-void writeFile(const std::string& path, const std::string& bytes, unsigned mode)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-    chmod(path.c_str(), mode);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Loads the real driver library on a simulated port whose state file lives in a fresh folder of the test.
-#include "childprocess.h"
+#include "tests/support/files.h"
+#include "tests/support/program.h"
 #include "port/inpout.h"
 
 #include <gtest/gtest.h>
@@ -55,10 +56,10 @@ protected:
     InpoutLibrary& loadDriver();
     // Loads Inpout32 again once the host has replaced the port's SIGBUS guard: it falls back to locked accesses.
     InpoutLibrary& loadDriverOnTheLockedAccess();
-    ChildResult lptsim(const std::vector<std::string>& arguments);
+    ProgramResult lptsim(const std::vector<std::string>& arguments);
     // lptrun in real time on the simulated port, SET_DATA 1, WAIT 5, GOTO 1 until --max-ms ends it; returns once
     // the run is under way (its accesses fill the trace). Join the thread before reading run.
-    std::thread startLoopingLptrun(ChildResult& run, const std::string& maxMs);
+    std::thread startLoopingLptrun(ProgramResult& run, const std::string& maxMs);
     std::string statePath() const { return folder.path() + "/sim-port"; }
 
     TempFolder folder;
@@ -71,6 +72,4 @@ protected:
     std::unique_ptr<InpoutLibrary> library;
 };
 
-std::string readFile(const std::string& path);
 size_t occurrences(const std::string& text, const std::string& part);
-void writeFile(const std::string& path, const std::string& bytes, unsigned mode);

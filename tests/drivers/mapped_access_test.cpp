@@ -170,7 +170,7 @@ TEST_P(CutUnderTheMapping, IsGivenItsFullSizeAgain)
     port->out(ControlPort, 0x0B);
     testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(readFile(statePath()).size(), sizeof(inpout::SimLayout));
+    EXPECT_EQ(contentOf(statePath()).size(), sizeof(inpout::SimLayout));
     EXPECT_EQ(lptsim({"show"}).out.substr(0, 26), "data    0x5A\ncontrol 0x0B\n");
 }
 

@@ -66,7 +66,7 @@ TEST_F(ReplacedUnderThePort, ARemovedFileIsMadeAgainWithTheWholeLastState)
 TEST_F(ReplacedUnderThePort, ACopyRenamedOverItKeepsTheBenchsPinsAndGetsTheProgramsRegisters)
 {
     const std::string copy = statePath() + ".copy";
-    writeFile(copy, readFile(statePath()), 0600);
+    put(copy, contentOf(statePath()), 0600);
     {
         ScopedEnv onTheCopy("KELVO_LPT_SIM_FILE", copy.c_str());
         ASSERT_EQ(lptsim({"set", "ACK=0"}).exitCode, 0);
@@ -85,11 +85,11 @@ TEST_F(ReplacedUnderThePort, ACopyRenamedOverItKeepsTheBenchsPinsAndGetsTheProgr
 // was removed, and lptsim showing what both left.
 TEST_F(DriverTest, ProgramsSplitByARemovedStateFileAgreeAgain)
 {
-    ChildResult run;
+    ProgramResult run;
     std::thread lptrun = startLoopingLptrun(run, "2000");
     ASSERT_EQ(::unlink(statePath().c_str()), 0);
-    const ChildResult set = lptsim({"set", "ACK=0"});
-    ChildResult shown = lptsim({"show"});
+    const ProgramResult set = lptsim({"set", "ACK=0"});
+    ProgramResult shown = lptsim({"show"});
     for (int tries = 0; tries < 150 && shown.out.rfind("data    0x01\n", 0) != 0; ++tries) {
         usleep(10000);
         shown = lptsim({"show"});

@@ -49,7 +49,7 @@ const std::vector<Damage> kDamages {
     {"CutInsideTheRegisters", [](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 70), 0); }, true},
     {"CutAfterTheRegisters", [](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 100), 0); }, false},
     {"GarbageOverEverything",
-     [](const std::string& path) { overwrite(path, 0, std::string(readFile(path).size(), '\xFF')); }, true},
+     [](const std::string& path) { overwrite(path, 0, std::string(contentOf(path).size(), '\xFF')); }, true},
     // Where the former layout kept its lock: no content of the file can wedge the lock now.
     {"GarbageWhereTheLockWas", [](const std::string& path) { overwrite(path, 16, std::string(4, '\xA7')); }, false},
     {"HeaderOfAnotherLayout", [](const std::string& path) { overwrite(path, 0, headerOf(1, 65608)); }, true},
@@ -77,7 +77,7 @@ TEST_P(DamagedUnderTheDriver, PortGoesOnAndTellsOnce)
         EXPECT_NE(told.find(statePath()), std::string::npos) << told;
     }
     EXPECT_EQ(occurrences(told, "\n"), GetParam().told ? 1u : 0u) << told;
-    const ChildResult shown = lptsim({"show"});
+    const ProgramResult shown = lptsim({"show"});
     EXPECT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_EQ(shown.out.substr(0, 13), "data    0x5B\n") << shown.err;
 }
@@ -106,13 +106,13 @@ TEST_F(DriverTest, AnAccessThatAnotherUserBlocksGoesOnAfterTheWait)
 
 TEST_F(DriverTest, AnotherLayoutInUseIsRefusedAndKept)
 {
-    writeFile(statePath(), headerOf(inpout::kSimStateVersion + 1, 80) + std::string(68, '\x5A'), 0600);
-    const std::string bytes = readFile(statePath());
+    put(statePath(), headerOf(inpout::kSimStateVersion + 1, 80) + std::string(68, '\x5A'), 0600);
+    const std::string bytes = contentOf(statePath());
     {
         const OtherUser olderProgram(statePath(), inpout::kUsersLockByte, LockKind::Shared);
 
-        const ChildResult shown = lptsim({"show"});
-        const ChildResult reset = lptsim({"reset"});
+        const ProgramResult shown = lptsim({"show"});
+        const ProgramResult reset = lptsim({"reset"});
         EXPECT_EQ(load(), InpoutLibrary::LoadResult::CannotLoad);
 
         EXPECT_EQ(shown.exitCode, 1);
@@ -121,7 +121,7 @@ TEST_F(DriverTest, AnotherLayoutInUseIsRefusedAndKept)
         EXPECT_NE(loadErrors.find("lptsim reset"), std::string::npos) << loadErrors;
         EXPECT_EQ(reset.exitCode, 1);
         EXPECT_NE(reset.err.find("is in use by another program"), std::string::npos) << reset.err;
-        EXPECT_EQ(readFile(statePath()), bytes);
+        EXPECT_EQ(contentOf(statePath()), bytes);
     }
     // Once nobody uses it, it is laid out afresh.
     EXPECT_EQ(loadDriver().Inp32(StatusPort), 0x78);
@@ -129,29 +129,29 @@ TEST_F(DriverTest, AnotherLayoutInUseIsRefusedAndKept)
 
 TEST_F(DriverTest, AFileEmptiedUnderItsUsersIsNotLaidOutAgainByANewcomer)
 {
-    writeFile(statePath(), "", 0600);
+    put(statePath(), "", 0600);
     const OtherUser running(statePath(), inpout::kUsersLockByte, LockKind::Shared);
 
-    const ChildResult shown = lptsim({"show"});
+    const ProgramResult shown = lptsim({"show"});
 
     EXPECT_EQ(shown.exitCode, 1);
     EXPECT_NE(shown.err.find(statePath() + " was emptied while a program uses it"), std::string::npos) << shown.err;
-    EXPECT_EQ(readFile(statePath()), "");
+    EXPECT_EQ(contentOf(statePath()), "");
 }
 
 TEST_F(DriverTest, ResetStartsAfreshOnlyWhenNobodyUsesThePort)
 {
     loadDriver().Out32(DataPort, 0x42);
-    const ChildResult refused = lptsim({"reset"});
+    const ProgramResult refused = lptsim({"reset"});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find(statePath() + " is in use by another program"), std::string::npos) << refused.err;
     EXPECT_EQ(library->Inp32(DataPort), 0x42);
     library.reset();
     ASSERT_EQ(lptsim({"loopback", "on"}).exitCode, 0);
 
-    const ChildResult reset = lptsim({"reset"});
-    const ChildResult shown = lptsim({"show"});
-    const ChildResult traced = lptsim({"trace"});
+    const ProgramResult reset = lptsim({"reset"});
+    const ProgramResult shown = lptsim({"show"});
+    const ProgramResult traced = lptsim({"trace"});
 
     EXPECT_EQ(reset.exitCode, 0) << reset.err;
     EXPECT_EQ(shown.out, "data    0x00\ncontrol 0x00\nstatus  0x78\nBUSY=1 ACK=1 PE=1 SLCT=1 ERROR=1\nloopback off\n");
@@ -160,14 +160,14 @@ TEST_F(DriverTest, ResetStartsAfreshOnlyWhenNobodyUsesThePort)
 
 TEST_F(DriverTest, ResetLeavesAFileThatIsNotOursAlone)
 {
-    writeFile(statePath(), "my notes\n", 0600);
-    const ChildResult reset = lptsim({"reset"});
+    put(statePath(), "my notes\n", 0600);
+    const ProgramResult reset = lptsim({"reset"});
     EXPECT_EQ(reset.exitCode, 1);
     EXPECT_NE(reset.err.find("is not a state file of the simulated port"), std::string::npos) << reset.err;
-    EXPECT_EQ(readFile(statePath()), "my notes\n");
+    EXPECT_EQ(contentOf(statePath()), "my notes\n");
 }
 
-using Bench = std::function<ChildResult(const std::vector<std::string>& arguments)>;
+using Bench = std::function<ProgramResult(const std::vector<std::string>& arguments)>;
 
 struct RunningDamage {
     const char* title;
@@ -184,7 +184,7 @@ class DamagedUnderLptrun : public DriverTest, public ::testing::WithParamInterfa
 
 TEST_P(DamagedUnderLptrun, RunGoesOnToItsEnd)
 {
-    ChildResult run;
+    ProgramResult run;
     std::thread lptrun = startLoopingLptrun(run, "1500");
     GetParam().apply(statePath(), [this](const std::vector<std::string>& arguments) { return lptsim(arguments); });
     lptrun.join();
@@ -195,7 +195,7 @@ TEST_P(DamagedUnderLptrun, RunGoesOnToItsEnd)
         EXPECT_EQ(occurrences(run.err, GetParam().told), 1u) << run.err;
     }
     EXPECT_EQ(occurrences(run.err, "\n"), GetParam().told ? 2u : 1u) << run.err;
-    const ChildResult shown = lptsim({"show"});
+    const ProgramResult shown = lptsim({"show"});
     EXPECT_EQ(shown.out.substr(0, 13), "data    0x01\n") << shown.err;
 }
 
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const std::string& path, const Bench&) { overwrite(path, 16, std::string(4, '\xA7')); }, nullptr},
         RunningDamage {"RelayoutAttempted",
                        [](const std::string& path, const Bench& lptsim) {
-                           const ChildResult reset = lptsim({"reset"});
+                           const ProgramResult reset = lptsim({"reset"});
                            EXPECT_EQ(reset.exitCode, 1) << reset.err;
                            overwrite(path, 0, headerOf(1, 65608)); // what an older bench would have done
                        },

@@ -61,7 +61,7 @@ TEST_P(PinsFromTheBench, ShowInTheStatusRegisterAsHardwareReadsThem)
     std::vector<std::string> arguments {"set"};
     arguments.insert(arguments.end(), GetParam().setArguments.begin(), GetParam().setArguments.end());
 
-    const ChildResult bench = lptsim(arguments);
+    const ProgramResult bench = lptsim(arguments);
 
     ASSERT_EQ(bench.exitCode, 0) << bench.err;
     EXPECT_EQ(port.Inp32(StatusPort), GetParam().status);

@@ -57,7 +57,7 @@ TEST_P(DefaultLocation, IsAPrivateFolderOfTheUser)
     const std::string file = folder.path() + GetParam().expected;
     EXPECT_EQ(modeOf(file), 0600u);
     EXPECT_EQ(modeOf(file.substr(0, file.rfind('/'))), 0700u);
-    const ChildResult shown = lptsim({"show"});
+    const ProgramResult shown = lptsim({"show"});
     EXPECT_EQ(shown.out.substr(0, 13), "data    0x5A\n") << shown.err;
 }
 
@@ -97,16 +97,16 @@ class RefusedStateFile : public DriverTest, public ::testing::WithParamInterface
 TEST_P(RefusedStateFile, KeepsTheDriverAndTheBenchOutAndLosesNothing)
 {
     GetParam().prepare(statePath());
-    const std::string bytes = readFile(statePath());
+    const std::string bytes = contentOf(statePath());
 
     EXPECT_EQ(load(), LoadResult::CannotLoad);
-    const ChildResult bench = lptsim({"show"});
+    const ProgramResult bench = lptsim({"show"});
 
     EXPECT_NE(loadErrors.find(GetParam().errorMentions), std::string::npos) << loadErrors;
     EXPECT_NE(loadErrors.find("inpout32: fix: "), std::string::npos) << loadErrors;
     EXPECT_EQ(bench.exitCode, 1);
     EXPECT_NE(bench.err.find(GetParam().errorMentions), std::string::npos) << bench.err;
-    EXPECT_EQ(readFile(statePath()), bytes);
+    EXPECT_EQ(contentOf(statePath()), bytes);
 }
 
 void chmodded(const std::string& path, unsigned mode)
@@ -119,31 +119,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedFile {"ReadableByOthers",
                      [](const std::string& path) {
-                         writeFile(path, "", 0600);
+                         put(path, "", 0600);
                          chmodded(path, 0644);
                      },
                      "mode 0644"},
         RefusedFile {"WritableByTheGroup",
                      [](const std::string& path) {
-                         writeFile(path, "", 0600);
+                         put(path, "", 0600);
                          chmodded(path, 0660);
                      },
                      "chmod 600"},
         RefusedFile {"OnlyOthersMayRead",
                      [](const std::string& path) {
-                         writeFile(path, "", 0600);
+                         put(path, "", 0600);
                          chmodded(path, 0604);
                      },
                      "mode 0604"},
         RefusedFile {"SymbolicLink",
                      [](const std::string& path) {
-                         writeFile(path + ".real", "", 0600);
+                         put(path + ".real", "", 0600);
                          ASSERT_EQ(symlink((path + ".real").c_str(), path.c_str()), 0);
                      },
                      "symbolic link"},
         RefusedFile {"Folder", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); },
                      "cannot open"},
-        RefusedFile {"SomethingElse", [](const std::string& path) { writeFile(path, "my notes\n", 0600); },
+        RefusedFile {"SomethingElse", [](const std::string& path) { put(path, "my notes\n", 0600); },
                      "is not a state file of the simulated port"}),
     [](const ::testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.title); });
 
@@ -163,7 +163,7 @@ class StateOfAnotherLayout : public DriverTest, public ::testing::WithParamInter
 TEST_P(StateOfAnotherLayout, StartsAfresh)
 {
     const inpout::SimStateHeader other {inpout::kSimStateMagic, GetParam().version, GetParam().size};
-    writeFile(statePath(),
+    put(statePath(),
               std::string(reinterpret_cast<const char*>(&other), sizeof other) + std::string(GetParam().size - 12, '\x5A'),
               0600);
 
@@ -185,17 +185,17 @@ INSTANTIATE_TEST_SUITE_P(Drivers, StateOfAnotherLayout,
 
 TEST_F(DriverTest, AStateFileOfAnotherUserIsRefusedAndKept)
 {
-    writeFile(statePath(), "", 0600);
+    put(statePath(), "", 0600);
     if (chown(statePath().c_str(), 65534, 65534) != 0)
         GTEST_SKIP() << "cannot give a file to another user here (" << std::strerror(errno) << "); needs root";
 
     EXPECT_EQ(load(), LoadResult::CannotLoad);
-    const ChildResult shown = lptsim({"show"});
+    const ProgramResult shown = lptsim({"show"});
 
     EXPECT_NE(loadErrors.find(statePath() + " belongs to another user"), std::string::npos) << loadErrors;
     EXPECT_EQ(shown.exitCode, 1);
     EXPECT_NE(shown.err.find(statePath() + " belongs to another user"), std::string::npos) << shown.err;
-    EXPECT_EQ(readFile(statePath()), "");
+    EXPECT_EQ(contentOf(statePath()), "");
 }
 
 struct NotAFile {
@@ -215,7 +215,7 @@ TEST_P(StateFileNotARegularFile, IsRefusedWithoutAdviceToRemoveIt)
     const std::string path = GetParam().make(folder.path());
     ScopedEnv file("KELVO_LPT_SIM_FILE", path.c_str());
 
-    const ChildResult shown = lptsim({"show"});
+    const ProgramResult shown = lptsim({"show"});
 
     EXPECT_EQ(shown.exitCode, 1);
     EXPECT_NE(shown.err.find(path + " is not a regular file"), std::string::npos) << shown.err;
@@ -242,7 +242,7 @@ TEST_F(DriverTest, AStateFileThatDoesNotFitSaysHowFarTheWriteGot)
         GTEST_SKIP() << "cannot mount a 64 KB tmpfs here (" << std::strerror(errno) << "); needs root";
     ScopedEnv file("KELVO_LPT_SIM_FILE", (small + "/sim-port").c_str());
 
-    const ChildResult shown = lptsim({"show"});
+    const ProgramResult shown = lptsim({"show"});
     umount(small.c_str());
 
     EXPECT_EQ(shown.exitCode, 1);

@@ -1,6 +1,6 @@
 // The atomic writer's own choices: the part file a streaming writer leaves in sight, and the links it follows.
 #include "files/atomicfile.h"
-#include "tests/files/filebytes.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // Work run in a child process whose address space ends a little above what it already uses, so that a large
 // allocation fails as it does on a machine out of memory. The address sanitizer reserves far more address space
 // than it uses, so under it such a limit cannot be set: tests skip there.
+#include "tests/support/program.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
 #include <functional>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kAddressSpaceLimitWorks = false;
@@ -38,27 +38,10 @@ inline rlim_t addressSpaceOf(const QString& statusFile)
 // when it did not get to say anything.
 inline QString saidWithLittleMemory(const std::function<QString()>& work)
 {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return QStringLiteral("(no pipe)");
-    const pid_t child = ::fork();
-    if (child < 0)
-        return QStringLiteral("(no child)");
-    if (child == 0) {
-        ::close(pipeEnds[0]);
+    const ChildOutcome outcome = runInChild([&work] {
         const rlimit limit{addressSpaceOf(QStringLiteral("/proc/self/status")) + kHeadroomBytes, RLIM_INFINITY};
         ::setrlimit(RLIMIT_AS, &limit);
-        const QByteArray said = work().toUtf8();
-        const bool written = ::write(pipeEnds[1], said.constData(), size_t(said.size())) == said.size();
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(pipeEnds[1]);
-    QByteArray said;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, got);
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? QString::fromUtf8(said) : QStringLiteral("(child died)");
+        return work().toStdString();
+    });
+    return outcome.exitCode == 0 ? QString::fromStdString(outcome.said) : QStringLiteral("(child died)");
 }

@@ -1,7 +1,7 @@
 // Running out of memory while a script is opened or saved: a message naming what failed, the file untouched.
 #include "files/scriptfile.h"
 #include "platform/errors.h"
-#include "tests/files/filebytes.h"
+#include "tests/support/files.h"
 #include "tests/files/littlememory.h"
 #include "tests/support/casenames.h"
 
@@ -32,11 +32,7 @@ TEST_P(OutOfMemory, NamesWhatFailedAndLeavesTheFile)
         GTEST_SKIP() << kNoAddressSpaceLimit;
     QTemporaryDir dir;
     const QString big = dir.filePath(QStringLiteral("big.par"));
-    {
-        QFile file(big); // sparse: it takes no room on the disk, but reading it takes 200 MB
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(200 * 1024 * 1024));
-    }
+    putSparse(big, 200 * 1024 * 1024); // reading it takes 200 MB
     struct stat before {};
     ASSERT_EQ(::stat(QFile::encodeName(big).constData(), &before), 0);
 

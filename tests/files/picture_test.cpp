@@ -1,5 +1,6 @@
 #include "files/picture.h"
 #include "platform/errors.h"
+#include "tests/support/files.h"
 #include "tests/support/unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -127,9 +128,7 @@ protected:
     QString put(const char* name, const QByteArray& bytes)
     {
         const QString file = dir.filePath(QString::fromUtf8(name));
-        QFile f(file);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        ::put(file, bytes);
         return file;
     }
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }

@@ -2,6 +2,8 @@
 // plus a constant. Measured as the growth of the resident peak of a forked child that opens the file.
 #include "files/scriptfile.h"
 #include "tests/support/casenames.h"
+#include "tests/support/files.h"
+#include "tests/support/program.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -48,12 +49,7 @@ bool peakCanBeReset()
 // In a forked child: how far the resident peak grew while the file was opened, in bytes; -1 when it failed.
 long long peakGrowthOfOpening(const QString& path)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(out[0]);
+    const ChildOutcome outcome = runInChild([&path] {
         long long growth = -1;
         if (peakCanBeReset()) {
             const long long before = statusKiB("VmRSS:");
@@ -62,17 +58,9 @@ long long peakGrowthOfOpening(const QString& path)
             if (opened.loadedSectionCount == 0)
                 growth = -1;
         }
-        [[maybe_unused]] const ssize_t written = write(out[1], &growth, sizeof growth);
-        _exit(0);
-    }
-    close(out[1]);
-    long long growth = -1;
-    if (read(out[0], &growth, sizeof growth) != sizeof growth)
-        growth = -1;
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return growth;
+        return std::to_string(growth);
+    });
+    return outcome.exitCode == 0 ? std::stoll(outcome.said) : -1;
 }
 
 class OpeningMemory : public ::testing::TestWithParam<Shape> {};
@@ -86,10 +74,7 @@ TEST_P(OpeningMemory, PeakStaysWithinFourTimesTheFileAndAConstant)
         GTEST_SKIP() << "/proc/self/clear_refs cannot be written here";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("shape.par"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(GetParam().bytes), GetParam().bytes.size());
-    file.close();
+    put(path, GetParam().bytes);
 
     const long long growth = peakGrowthOfOpening(path);
     ASSERT_GE(growth, 0) << "the child could not open the file";

@@ -3,6 +3,7 @@
 #include "platform/cp1251.h"
 #include "platform/errors.h"
 #include "tests/support/casenames.h"
+#include "tests/support/files.h"
 #include "tests/support/unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -41,23 +42,7 @@ class ScriptFileTest : public ::testing::Test {
 protected:
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
 
-    static QByteArray contentOf(const QString& file)
-    {
-        QFile f(file);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-        return f.readAll();
-    }
-    static void put(const QString& file, const QByteArray& bytes)
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    QStringList entries() const
-    {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                          QDir::Name);
-    }
+    QStringList entries() const { return entriesOf(dir.path()); }
     static QStringList sectionsOf(const QString& file)
     {
         QStringList names;
@@ -300,11 +285,7 @@ TEST_F(ScriptFileTest, APathBelowARegularFileReadsAsAbsent)
 
 TEST_F(ScriptFileTest, AFileOfExactlyTheSizeLimitIsRead)
 {
-    {
-        QFile limit(path("limit.par")); // sparse: it takes no room on the disk
-        ASSERT_TRUE(limit.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(limit.resize(files::kMaxScriptFileBytes));
-    }
+    putSparse(path("limit.par"), files::kMaxScriptFileBytes);
     const std::optional<QByteArray> bytes = files::readFileBytes(path("limit.par"));
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->size(), files::kMaxScriptFileBytes);
@@ -491,11 +472,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileFile{"EndlessDevice",
                     [](const QString& file) { ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(file).constData()), 0); }},
         HostileFile{"LargerThanAnyScript",
-                    [](const QString& file) {
-                        QFile huge(file); // sparse: it takes no room on the disk
-                        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-                        ASSERT_TRUE(huge.resize(files::kMaxScriptFileBytes + 1));
-                    }}),
+                    [](const QString& file) { putSparse(file, files::kMaxScriptFileBytes + 1); }}),
     PrintedName());
 
 TEST_F(ScriptFileTest, SaveIntoAReadOnlyFolderFails)

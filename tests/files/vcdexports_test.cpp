@@ -4,10 +4,10 @@
 #include "port/portlines.h"
 #include "port/portrecorder.h"
 #include "port/registers.h"
+#include "tests/support/files.h"
+#include "tests/support/program.h"
 #include "tests/support/vcdchanges.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -32,12 +32,7 @@ protected:
                 recording.portAccessed(ControlPort, 0x01, true);
         }
     }
-    QString read(const QString& name) const
-    {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        return QString::fromUtf8(file.readAll());
-    }
+    QString read(const QString& name) const { return textOf(dir.filePath(name)); }
 
     int64_t nowNs = 0;
     PortRecorder recording{[this] { return nowNs; }, 4096};
@@ -116,15 +111,17 @@ TEST_F(Exports, CsvReadsBackWithPythonsCsvModule)
         GTEST_SKIP() << "python3 is not installed";
     const QString path = dir.filePath(QStringLiteral("all.csv"));
     ASSERT_TRUE(files::exportCsv(recording, files::wholeRecording(recording), path, error));
-    QProcess process;
-    process.start(python, {QStringLiteral("-c"), QStringLiteral("import csv,sys\n"
-                                                                "rows = list(csv.DictReader(open(sys.argv[1])))\n"
-                                                                "d0 = [r for r in rows if r['line'] == 'D0']\n"
-                                                                "print(len(rows), len(d0), d0[-1]['time_s'], d0[-1]['level'])"),
-                                   path});
-    ASSERT_TRUE(process.waitForFinished(30000));
+    const ProgramText read = asText(runProgram({python.toStdString(),
+                                                {"-c", "import csv,sys\n"
+                                                       "rows = list(csv.DictReader(open(sys.argv[1])))\n"
+                                                       "d0 = [r for r in rows if r['line'] == 'D0']\n"
+                                                       "print(len(rows), len(d0), d0[-1]['time_s'], d0[-1]['level'])",
+                                                 path.toStdString()},
+                                                {},
+                                                {},
+                                                30000}));
     // 12 known lines at the start (the status never read), 100 D0 changes and 2 of nSTROBE.
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), QStringLiteral("114 101 1.000000000 0"));
+    EXPECT_EQ(read.out.trimmed(), QStringLiteral("114 101 1.000000000 0"));
 }
 
 TEST_F(Exports, AFileThatCannotBeWrittenIsReportedForEveryFormat)

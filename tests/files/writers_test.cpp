@@ -5,14 +5,14 @@
 #include "platform/errors.h"
 #include "port/portrecorder.h"
 #include "port/registers.h"
-#include "tests/files/filebytes.h"
+#include "tests/support/files.h"
 #include "tests/files/smalldisk.h"
 #include "tests/support/casenames.h"
+#include "tests/support/program.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QProcess>
 
 #include <fcntl.h>
 #include <functional>
@@ -64,15 +64,9 @@ Written exportRecording(const QString& target, const QTemporaryDir&)
 Written runWithVcd(const QString& target, const QTemporaryDir& scratch)
 {
     const QString script = scratch.filePath(QStringLiteral("run.par"));
-    QFile file(script);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[1]\r\nCommand=SET_DATA\r\nPar1=85\r\n[2]\r\nCommand=WAIT\r\nPar1=10\r\n[3]\r\nCommand=STOP\r\n");
-    file.close();
-    QProcess lptrun;
-    lptrun.start(QStringLiteral(LPTRUN_PATH), {QStringLiteral("--virtual"), QStringLiteral("--vcd"), target, script});
-    EXPECT_TRUE(lptrun.waitForFinished(20000));
-    return {lptrun.exitStatus() == QProcess::NormalExit && lptrun.exitCode() == 0,
-            QString::fromUtf8(lptrun.readAllStandardError())};
+    put(script, "[1]\r\nCommand=SET_DATA\r\nPar1=85\r\n[2]\r\nCommand=WAIT\r\nPar1=10\r\n[3]\r\nCommand=STOP\r\n");
+    const ProgramText lptrun = asText(runProgram({LPTRUN_PATH, argumentsOf({QStringLiteral("--virtual"), QStringLiteral("--vcd"), target, script})}));
+    return {lptrun.exitCode == 0, lptrun.err};
 }
 
 class EveryWriter : public ::testing::TestWithParam<Writer> {

@@ -1,57 +1,34 @@
 // The headless runner, run as a child process the way a user runs it.
+#include "tests/support/files.h"
+#include "tests/support/program.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
-struct Finished {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Finished = ProgramText;
 
 class LptRun : public ::testing::Test {
 protected:
     QString script(const char* name, const QByteArray& text)
     {
         const QString file = dir.filePath(QString::fromUtf8(name));
-        QFile f(file);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
+        put(file, text);
         return file;
     }
 
-    Finished run(const QStringList& args, const QStringList& environment = {})
+    Finished run(const QStringList& args, const Environment& environment = {})
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // A simulated port of its own, so no other program's port is disturbed.
-        env.insert(QStringLiteral("KELVO_LPT_PORT"), QStringLiteral("sim"));
-        env.insert(QStringLiteral("KELVO_LPT_SIM_FILE"), dir.filePath(QStringLiteral("sim-port")));
-        for (const QString& setting : environment)
-            env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(dir.path());
-        process.start(QStringLiteral(LPTRUN_PATH), args);
-        EXPECT_TRUE(process.waitForFinished(20000)) << "lptrun did not finish";
-        Finished result;
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        Environment settings = privateSimulatedPort(dir.path());
+        settings.insert(settings.end(), environment.begin(), environment.end());
+        return asText(runProgram({LPTRUN_PATH, argumentsOf(args), settings, dir.path().toStdString()}));
     }
 
     QTemporaryDir dir;
@@ -148,27 +125,8 @@ TEST_F(LptRun, RunsThatDoNotEndExitThree)
 // The peak memory of one lptrun, in kilobytes.
 long peakKilobytesOf(const QStringList& args)
 {
-    std::vector<QByteArray> owned{QByteArray(LPTRUN_PATH)};
-    for (const QString& arg : args)
-        owned.push_back(arg.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& arg : owned)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, LPTRUN_PATH, &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 3)
-        return -1;
-    return usage.ru_maxrss;
+    const ProgramResult result = runProgram({LPTRUN_PATH, argumentsOf(args), {}, {}, 120000});
+    return result.exitCode == 3 ? result.peakKilobytes : -1;
 }
 
 TEST_F(LptRun, AnEndlessVirtualRunKeepsItsMemory)
@@ -209,7 +167,7 @@ TEST_F(LptRun, VerboseSaysWhetherTheRunHasRealTimePriority)
 
 TEST_F(LptRun, DriverThatCannotBeLoadedExitsTwo)
 {
-    const Finished result = run({script("small.par", kSmallScript)}, {QStringLiteral("KELVO_LPT_PORT=no-such-port")});
+    const Finished result = run({script("small.par", kSmallScript)}, {{"KELVO_LPT_PORT", "no-such-port"}});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_TRUE(result.err.contains(QStringLiteral("lptrun: Cannot load input32.dll. This program will be terminated.")))
         << result.err.toStdString();

@@ -1,19 +1,15 @@
 // The help page on lptrun lists every option that lptrun --help lists.
-#include <QFile>
-#include <QProcess>
+#include "tests/support/files.h"
+#include "tests/support/program.h"
+
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 TEST(LptRunHelpPage, NamesEveryOptionOfTheHelpText)
 {
-    QProcess lptrun;
-    lptrun.start(QStringLiteral(LPTRUN_PATH), {QStringLiteral("--help")});
-    ASSERT_TRUE(lptrun.waitForFinished(10000));
-    const QString text = QString::fromUtf8(lptrun.readAllStandardOutput());
-    QFile page(QStringLiteral(HELP_PAGES "/lptrun.html"));
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(page.readAll());
+    const QString text = asText(runProgram({LPTRUN_PATH, {"--help"}})).out;
+    const QString html = textOf(QStringLiteral(HELP_PAGES "/lptrun.html"));
 
     // Option lines of the help text: two spaces, then the option.
     static const QRegularExpression optionLine(QStringLiteral("^  (?:-h, )?(--[a-z-]+)"),

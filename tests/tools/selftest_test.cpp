@@ -3,11 +3,11 @@
 #include "port/registers.h"
 #include "tools/lptrun/selftest.h"
 #include "tests/support/casenames.h"
+#include "tests/support/program.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cctype>
@@ -156,16 +156,8 @@ class SelfTestOnTheSimulatedPort : public ::testing::Test {
 protected:
     Report run(const char* program, const QStringList& arguments)
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("KELVO_LPT_PORT"), QStringLiteral("sim"));
-        environment.insert(QStringLiteral("KELVO_LPT_SIM_FILE"), folder.filePath(QStringLiteral("sim-port")));
-        process.setProcessEnvironment(environment);
-        process.start(QString::fromUtf8(program), arguments);
-        EXPECT_TRUE(process.waitForFinished(20000)) << program << " did not finish";
-        const bool normal = process.exitStatus() == QProcess::NormalExit;
-        return {normal ? process.exitCode() : -1,
-                (process.readAllStandardOutput() + process.readAllStandardError()).toStdString()};
+        const ProgramResult result = runProgram({program, argumentsOf(arguments), privateSimulatedPort(folder.path())});
+        return {result.exitCode, result.out + result.err};
     }
 
     Report selfTestWithLoopback(const char* onOrOff)

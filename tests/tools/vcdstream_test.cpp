@@ -1,17 +1,18 @@
 // lptrun --vcd while the run goes on: the file streams to FILE.part, a stop signal finishes it and puts it in
 // place, a killed run leaves the older file alone, and the script itself is never the output.
-#include "tests/files/filebytes.h"
+#include "tests/support/files.h"
 #include "tests/support/casenames.h"
+#include "tests/support/program.h"
 #include "tests/support/vcdchanges.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <optional>
 #include <cstring>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -37,15 +38,16 @@ protected:
     // passed ms: by then the file has been flushed for every second before.
     void startEndlessRun(int64_t ms)
     {
-        lptrun.setWorkingDirectory(dir.path());
-        lptrun.start(QStringLiteral(LPTRUN_PATH), {QStringLiteral("--virtual"), QStringLiteral("--trace"), QStringLiteral("--vcd"),
-                                                   path("k.vcd"), file("endless.par", kEndless)});
-        ASSERT_TRUE(lptrun.waitForStarted(10000));
+        lptrun.emplace(Program{LPTRUN_PATH, argumentsOf({QStringLiteral("--virtual"), QStringLiteral("--trace"), QStringLiteral("--vcd"),
+                                                         path("k.vcd"), file("endless.par", kEndless)}),
+                               {}, dir.path().toStdString()});
+        ASSERT_TRUE(lptrun->started());
         static const QRegularExpression lastLine(QStringLiteral("(\\d+) out [^\\n]*\\n$"));
         QByteArray seen;
         for (;;) {
-            ASSERT_TRUE(lptrun.waitForReadyRead(20000)) << "lptrun printed no trace: " << seen.right(200).toStdString();
-            seen += lptrun.readAllStandardOutput();
+            const std::string more = lptrun->readOut(20000);
+            ASSERT_FALSE(more.empty()) << "lptrun printed no trace: " << seen.right(200).toStdString();
+            seen += QByteArray::fromStdString(more);
             const QRegularExpressionMatch match = lastLine.match(QString::fromLatin1(seen.right(100)));
             if (match.hasMatch() && match.captured(1).toLongLong() > ms)
                 return;
@@ -54,7 +56,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QProcess lptrun;
+    std::optional<RunningProgram> lptrun;
 };
 
 struct StopSignal {
@@ -74,10 +76,10 @@ TEST_P(StoppedRun, EndsTheRunWithTheFinalTimeAndPutsTheFileInPlace)
 {
     put(path("k.vcd"), "older");
     startEndlessRun(3000);
-    ASSERT_EQ(::kill(pid_t(lptrun.processId()), GetParam().signal), 0);
-    ASSERT_TRUE(lptrun.waitForFinished(20000));
-    EXPECT_EQ(lptrun.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(lptrun.exitCode(), GetParam().exitCode) << lptrun.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(lptrun->pid(), GetParam().signal), 0);
+    const ProgramResult stopped = lptrun->finish();
+    EXPECT_EQ(stopped.signal, 0);
+    EXPECT_EQ(stopped.exitCode, GetParam().exitCode) << stopped.err;
 
     EXPECT_FALSE(QFile::exists(path("k.vcd.part")));
     const QString text = QString::fromLatin1(contentOf(path("k.vcd")));
@@ -99,8 +101,8 @@ TEST_F(VcdStream, AKilledRunLeavesTheOlderFileAndWhatWasFlushedInThePartFile)
 {
     put(path("k.vcd"), "older");
     startEndlessRun(2000);
-    ASSERT_EQ(::kill(pid_t(lptrun.processId()), SIGKILL), 0);
-    ASSERT_TRUE(lptrun.waitForFinished(20000));
+    ASSERT_EQ(::kill(lptrun->pid(), SIGKILL), 0);
+    lptrun->finish();
 
     EXPECT_EQ(contentOf(path("k.vcd")), QByteArray("older"));
     QByteArray part = contentOf(path("k.vcd.part"));
@@ -120,12 +122,9 @@ TEST_F(VcdStream, ARealRunFlushesAsItGoesAndFinishesTheFileOnSigterm)
     const int changes = ::inotify_init1(IN_CLOEXEC);
     ASSERT_GE(changes, 0);
     ASSERT_GE(::inotify_add_watch(changes, QFile::encodeName(dir.path()).constData(), IN_MODIFY), 0);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("KELVO_LPT_PORT"), QStringLiteral("sim"));
-    environment.insert(QStringLiteral("KELVO_LPT_SIM_FILE"), path("sim-port"));
-    lptrun.setProcessEnvironment(environment);
-    lptrun.start(QStringLiteral(LPTRUN_PATH), {QStringLiteral("--vcd"), path("k.vcd"), file("endless.par", kEndless)});
-    ASSERT_TRUE(lptrun.waitForStarted(10000));
+    lptrun.emplace(Program{LPTRUN_PATH, argumentsOf({QStringLiteral("--vcd"), path("k.vcd"), file("endless.par", kEndless)}),
+                           privateSimulatedPort(dir.path())});
+    ASSERT_TRUE(lptrun->started());
 
     // The first write to k.vcd.part is the run's first flush.
     bool flushed = false;
@@ -142,10 +141,10 @@ TEST_F(VcdStream, ARealRunFlushesAsItGoesAndFinishesTheFileOnSigterm)
     }
     ::close(changes);
     EXPECT_TRUE(contentOf(path("k.vcd.part")).startsWith("$version Kelvo LPT $end\n"));
-    ASSERT_EQ(::kill(pid_t(lptrun.processId()), SIGTERM), 0);
-    ASSERT_TRUE(lptrun.waitForFinished(20000));
-    EXPECT_EQ(lptrun.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(lptrun.exitCode(), 143) << lptrun.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(lptrun->pid(), SIGTERM), 0);
+    const ProgramResult stopped = lptrun->finish();
+    EXPECT_EQ(stopped.signal, 0);
+    EXPECT_EQ(stopped.exitCode, 143) << stopped.err;
     EXPECT_FALSE(QFile::exists(path("k.vcd.part")));
     const QString text = QString::fromLatin1(contentOf(path("k.vcd")));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("\\n#\\d+\\n$")).match(text).hasMatch()) << text.right(60).toStdString();
@@ -157,12 +156,11 @@ TEST_F(VcdStream, TheScriptItselfIsNeverTheOutput)
     ASSERT_EQ(::symlink("s.par", QFile::encodeName(path("link.vcd")).constData()), 0);
     ASSERT_EQ(::link(QFile::encodeName(script).constData(), QFile::encodeName(path("hard.vcd")).constData()), 0);
     for (const QString& output : {script, path("link.vcd"), path("hard.vcd")}) {
-        QProcess run;
-        run.start(QStringLiteral(LPTRUN_PATH), {QStringLiteral("--virtual"), QStringLiteral("--trace"), QStringLiteral("--vcd"), output, script});
-        ASSERT_TRUE(run.waitForFinished(20000));
-        EXPECT_EQ(run.exitCode(), 2) << output.toStdString();
-        EXPECT_EQ(run.readAllStandardOutput(), QByteArray()) << "the run started";
-        EXPECT_EQ(QString::fromUtf8(run.readAllStandardError()),
+        const ProgramText run = asText(runProgram(
+            {LPTRUN_PATH, argumentsOf({QStringLiteral("--virtual"), QStringLiteral("--trace"), QStringLiteral("--vcd"), output, script})}));
+        EXPECT_EQ(run.exitCode, 2) << output.toStdString();
+        EXPECT_EQ(run.out, QString()) << "the run started";
+        EXPECT_EQ(run.err,
                   QStringLiteral("lptrun: --vcd %1 names the script file itself; it is not overwritten\n").arg(output));
     }
     EXPECT_EQ(contentOf(script), kEndless);

@@ -20,7 +20,7 @@ int runOn(PortDriver& port, std::function<int64_t()> nowNs, const RunnerOptions&
     if (PortObserver* file = vcd.observer())
         watched.addObserver(*file);
 
-    catchStopSignals();
+    catchStopSignals(kRunStopSignals);
     Run run{watched, clock, vcd};
     const int ended = loop(run);
     const int code = stopSignal() ? 128 + stopSignal() : ended;

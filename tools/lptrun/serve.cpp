@@ -8,8 +8,11 @@
 #include "platform/virtualclock.h"
 #include "port/monitor.h"
 #include "port/recordingdriver.h"
+#include "drivers/settings.h"
+#include "tools/lptrun/complain.h"
+#include "tools/lptrun/exitcodes.h"
 #include "tools/lptrun/runner.h"
-#include "tools/lptrun/signalexit.h"
+#include "tools/lptrun/stopsignals.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -18,21 +21,23 @@
 
 namespace {
 
-enum ExitCode { kEnded = 0, kRowError = 1, kCannotStart = 2 };
-
-void complain(const QString& message)
-{
-    std::fprintf(stderr, "lptrun: %s\n", qPrintable(message));
-}
-
-// The driver library's own setting says which port it drives.
+// The driver library's own settings say which port it drives; it loaded, so the kind is one it knows.
 QString libraryPortName()
 {
-    const QByteArray backend = qgetenv("KELVO_LPT_PORT");
-    if (backend != "hw")
+    const QString device = QString::fromLocal8Bit(qgetenv(inpout::kDeviceVariable));
+    QString kind;
+    switch (inpout::portKindOf(qgetenv(inpout::kPortVariable).constData())) {
+    case inpout::PortKind::Simulated:
+    case inpout::PortKind::Unknown:
         return QStringLiteral("simulated");
-    const QByteArray device = qgetenv("KELVO_LPT_DEVICE");
-    return device.isEmpty() ? QStringLiteral("hardware") : QStringLiteral("hardware %1").arg(QString::fromLocal8Bit(device));
+    case inpout::PortKind::Hardware:
+        kind = QStringLiteral("hardware");
+        break;
+    case inpout::PortKind::Ftdi:
+        kind = QStringLiteral("FTDI board");
+        break;
+    }
+    return device.isEmpty() ? kind : QStringLiteral("%1 %2").arg(kind, device);
 }
 
 // Serves over one port and clock until a signal, or the script's end when one runs.
@@ -60,7 +65,8 @@ int serveOn(const RunnerOptions& options, PortDriver& port, platform::Multimedia
     }
     // Signals are taken before the socket is there, so a client that sees the socket can end the server.
     QEventLoop loop;
-    SignalExit endOnSignal([&](int number) { loop.exit(options.file.isEmpty() ? kEnded : 128 + number); });
+    StopSignalEvents endOnSignal(kServerStopSignals,
+                                 [&](int number) { loop.exit(options.file.isEmpty() ? kEnded : 128 + number); });
     control::ControlServer server(target, timers, place);
     if (!server.listening())
         return kCannotStart;

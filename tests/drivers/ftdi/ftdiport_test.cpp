@@ -4,6 +4,7 @@
 #include "drivers/ftdi/ftdiport.h"
 #include "fakeftdi.h"
 #include "tests/support/casenames.h"
+#include "tests/support/files.h"
 #include "tests/support/unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -39,11 +40,7 @@ protected:
 
     void writeFile(const std::string& relative, const std::string& text, unsigned mode = 0644)
     {
-        QFile file(QString::fromStdString(path(relative)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.c_str());
-        file.close();
-        chmod(path(relative).c_str(), mode);
+        put(path(relative), text, int(mode));
     }
 
     // A board plugged in: libftdi finds it, the kernel lists it and gives it a node.

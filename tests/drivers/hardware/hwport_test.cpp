@@ -3,6 +3,8 @@
 #include "drivers/hw/hwport.h"
 #include "fakeieee1284.h"
 #include "tests/support/casenames.h"
+#include "tests/support/files.h"
+#include "tests/support/program.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,6 @@
 #include <cstring>
 #include <functional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using inpout::HardwarePort;
@@ -38,13 +39,7 @@ protected:
 
     void makeFolder(const std::string& relative) { QDir().mkpath(QString::fromStdString(path(relative))); }
 
-    void makeFile(const std::string& relative, unsigned mode = 0666)
-    {
-        QFile file(QString::fromStdString(path(relative)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.close();
-        chmod(path(relative).c_str(), mode);
-    }
+    void makeFile(const std::string& relative, unsigned mode = 0666) { put(path(relative), "", int(mode)); }
 
     // A port libieee1284 finds; listed, the kernel drives it and ppdev gives it a device node.
     fake1284::Port& addPort(const std::string& name, bool listed = true)
@@ -353,26 +348,10 @@ std::string asPlainUser(const std::function<std::string()>& work)
 {
     if (geteuid() != 0)
         return work();
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return "pipe failed";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        const std::string text =
-            setgid(65534) == 0 && setuid(65534) == 0 ? work() : std::string("cannot drop privileges");
-        const ssize_t written = write(pipeEnds[1], text.data(), text.size());
-        _exit(written == ssize_t(text.size()) ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, size_t(n));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return text;
+    return runInChild([&work] {
+               return setgid(65534) == 0 && setuid(65534) == 0 ? work() : std::string("cannot drop privileges");
+           })
+        .said;
 }
 
 TEST_F(HardwarePortTest, NodeWithoutPermissionAsksToJoinGroupLp)
