@@ -115,6 +115,7 @@ public:
     QAction* Open1 = nullptr;
     QAction* Save1 = nullptr;
     QAction* Exit1 = nullptr;
+    QMenu* Edit1 = nullptr; // "Правка": the script editor's items
     QAction* Program1 = nullptr;
     QAction* Hand1 = nullptr;
     QMenu* Run1 = nullptr;
@@ -139,6 +140,7 @@ protected:
 
 private:
     void buildMenu(QMainWindow* window);
+    void fillEditMenu();
     void buildRunMenu(QMainWindow* window);
     QWidget* buildToolStrip(QMainWindow* window);
     QToolBar* addBand(const QString& name);

@@ -15,7 +15,9 @@ ScriptDocument::ScriptDocument(QMainWindow& window, MainWindowControls& controls
                                RunControls& modes)
     : window_(window), controls_(controls), state_(state), modes_(modes)
 {
-    connect(&controls_.GroupBox1->table(), &ScriptTable::edited, this, &ScriptDocument::markChanged);
+    // Unsaved work is the editor's history away from where it was saved: an undo back there is no change.
+    connect(&controls_.GroupBox1->undoStack(), &QUndoStack::cleanChanged, this,
+            [this] { showTitle(); });
     showTitle();
 }
 

@@ -40,7 +40,9 @@ public:
 private:
     // Saves through the save dialog; false when the dialog is cancelled, the file's error when writing fails.
     bool saveScript();
+    // The picture changed; table changes are the editor's history.
     void markChanged();
+    bool changed() const;
     void startUnchanged(const QString& scriptFile);
     void showTitle();
     // Asks to save unsaved work. False means: keep everything, do not go on.
@@ -53,9 +55,10 @@ private:
     // The names the script file dialogs start with: each its own last choice.
     QString openDialogName_;
     QString saveDialogName_;
-    // The script file last opened or saved, empty after "Создать"; changed_ since then.
+    // The script file last opened or saved, empty after "Создать".
     QString scriptFile_;
-    bool changed_ = false;
+    // The picture changed since then; an undo does not take that back.
+    bool pictureChanged_ = false;
     // The user has answered for the unsaved work, and the window may close without asking again.
     bool closeSettled_ = false;
 };

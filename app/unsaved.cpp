@@ -2,8 +2,11 @@
 // in its title, and asks before New, Open or the end of the program would drop the changes.
 #include "app/scriptdocument.h"
 
+#include "app/controls.h"
 #include "platform/messageboxes.h"
 #include "platform/ui/application.h"
+
+#include "script/scripteditor.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -11,23 +14,27 @@
 
 void ScriptDocument::markChanged()
 {
-    if (changed_)
-        return;
-    changed_ = true;
+    pictureChanged_ = true;
     showTitle();
+}
+
+bool ScriptDocument::changed() const
+{
+    return pictureChanged_ || !controls_.GroupBox1->undoStack().isClean();
 }
 
 void ScriptDocument::startUnchanged(const QString& scriptFile)
 {
     scriptFile_ = scriptFile;
-    changed_ = false;
+    pictureChanged_ = false;
+    controls_.GroupBox1->undoStack().setClean();
     showTitle();
 }
 
 void ScriptDocument::showTitle()
 {
     QString title = platform::applicationTitle();
-    if (changed_)
+    if (changed())
         title += scriptFile_.isEmpty() ? QStringLiteral(" *")
                                        : QStringLiteral(" - %1 *").arg(QFileInfo(scriptFile_).fileName());
     window_.setWindowTitle(title);
@@ -35,7 +42,7 @@ void ScriptDocument::showTitle()
 
 bool ScriptDocument::settleUnsavedWork()
 {
-    if (!changed_)
+    if (!changed())
         return true;
     switch (platform::messageBoxes().ask(QStringLiteral("Сохранить изменения?"), platform::applicationTitle())) {
     case platform::Answer::Yes: {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/paintbox.h"
 #include "script/newrows.h"
+#include "script/rowchange.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -35,6 +36,7 @@ ScriptEditor::ScriptEditor(MainState& state, EditorHost& host, QWidget* parent)
     column->setSpacing(0);
     buildEditorPanel();
     buildListPanel();
+    buildEditActions();
     column->addWidget(Panel7);
     column->addWidget(Panel5, 1);
 
@@ -257,8 +259,7 @@ void ScriptEditor::followSelection()
     }
 }
 
-template <typename Change>
-void ScriptEditor::changeRows(Change&& change)
+void ScriptEditor::changeRows(const std::function<void()>& change)
 {
     // The view repaints once after the handler whatever the change, since Qt gathers repaints.
     changingRows_ = true;
@@ -274,12 +275,7 @@ void ScriptEditor::ListView1SelectItem(int row, bool selected)
             return;
         host_.setStepEnabled(host_.programmingMode() && !host_.runPressed());
         host_.setStopPressed(false);
-        showRow(row);
-        // A STOP row may be neither overwritten nor deleted; only the exact word counts.
-        const bool changeable = Edit5->text() != kStopWord;
-        Edit5->setEnabled(changeable);
-        ButDelete->setEnabled(changeable);
-        ButEnter->setEnabled(changeable);
+        showSelected(row);
         return;
     }
     host_.setStepEnabled(false);
@@ -287,8 +283,20 @@ void ScriptEditor::ListView1SelectItem(int row, bool selected)
     emptyBoxes();
     ButDelete->setEnabled(false);
     ButEnter->setEnabled(false);
+    showEditActionStates();
     if (selectedRow() < 0 && table_.rowCount() > 0)
         selectRow(table_.rowCount() - 1);
+}
+
+void ScriptEditor::showSelected(int position)
+{
+    showRow(position);
+    // A STOP row may be neither overwritten nor deleted; only the exact word counts.
+    const bool changeable = Edit5->text() != kStopWord;
+    Edit5->setEnabled(changeable);
+    ButDelete->setEnabled(changeable);
+    ButEnter->setEnabled(changeable);
+    showEditActionStates();
 }
 
 void ScriptEditor::showRow(int position)
@@ -332,6 +340,7 @@ void ScriptEditor::ButEnterClick()
     const int position = selectedRow();
     if (position < 0)
         return;
+    const ScriptRow before = table_.row(position);
     // Exactly as typed; the number is the position and is never written.
     table_.setCell(position, Cell::Command, Edit5->text());
     table_.setCell(position, Cell::Par1, Edit1->text());
@@ -339,13 +348,19 @@ void ScriptEditor::ButEnterClick()
     table_.setCell(position, Cell::Par3, Edit3->text());
     table_.setCell(position, Cell::Par4, Edit4->text());
     table_.setCell(position, Cell::Comment, Edit6->text());
+    pushChange({position, {before}, {table_.row(position)}, position}, position, true);
 }
 
 void ScriptEditor::ButDeleteClick()
 {
     const int position = selectedRow();
-    if (position < 0)
-        return;
+    if (position >= 0)
+        deleteRow(position);
+}
+
+void ScriptEditor::deleteRow(int position)
+{
+    const ScriptRow deleted = table_.row(position);
     changeRows([&] {
         // Let go of the row first; the view would otherwise hand the selection to the row below it.
         ListView1->selectionModel()->clear();
@@ -353,6 +368,7 @@ void ScriptEditor::ButDeleteClick()
         table_.renumberRows(position);
     });
     // The deleted row was the selected one: the selection rule has moved the selection to the last row.
+    pushChange({position, {deleted}, {}, selectedRow()}, position, true);
 }
 
 void ScriptEditor::countRows()
@@ -366,12 +382,14 @@ void ScriptEditor::ButNewClick()
         table_.setRows({stopRow()});
         state_.loadedSectionCount = 0;
     });
+    undoStack_.clear();
     selectRow(0);
 }
 
 void ScriptEditor::setRows(std::vector<ScriptRow> rows)
 {
     changeRows([&] { table_.setRows(std::move(rows)); });
+    undoStack_.clear();
 }
 
 // ---- Insertion -------------------------------------------------------------------------------------------
@@ -384,13 +402,14 @@ int ScriptEditor::insertionPoint() const
 
 void ScriptEditor::insertRow(const ScriptRow& row)
 {
-    const bool appending = selectedRow() < 0;
+    const int before = selectedRow();
     const int position = insertionPoint();
     // The selection stays on the row it was on, which moves down by one.
     changeRows([&] { table_.insertRowAt(position, row); });
     table_.renumberRows(position + 1);
-    if (appending)
+    if (before < 0)
         selectRow(position);
+    pushChange({position, {}, {row}, selectedRow()}, before, true);
     showEcho(position, row);
 }
 
@@ -441,14 +460,17 @@ void ScriptEditor::ButIfClick()
 
 void ScriptEditor::ButDoClick()
 {
+    const int before = selectedRow();
     const int position = insertionPoint();
+    const ScriptRow loop = doRow(state_);
     const ScriptRow next = nextRow();
     changeRows([&] {
-        table_.insertRowAt(position, doRow(state_));
+        table_.insertRowAt(position, loop);
         table_.insertRowAt(position + 1, next);
     });
     // The loop body starts empty: with NEXT selected, the next rows go in between DO and NEXT.
     selectRow(position + 1);
     table_.renumberRows(position + 1);
+    pushChange({position, {}, {loop, next}, position + 1}, before, true);
     showEcho(position + 1, next);
 }

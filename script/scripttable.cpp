@@ -49,17 +49,38 @@ void ScriptTable::appendRow(const ScriptRow& row)
 
 void ScriptTable::insertRowAt(int position, const ScriptRow& row)
 {
-    beginInsertRows({}, position, position);
-    rows_.insert(rows_.begin() + position, row);
-    endInsertRows();
-    emit edited();
+    insertRowsAt(position, {row});
 }
 
 void ScriptTable::removeRowAt(int position)
 {
-    beginRemoveRows({}, position, position);
-    rows_.erase(rows_.begin() + position);
+    removeRowsAt(position, 1);
+}
+
+void ScriptTable::insertRowsAt(int position, const std::vector<ScriptRow>& rows)
+{
+    if (rows.empty())
+        return;
+    beginInsertRows({}, position, position + int(rows.size()) - 1);
+    rows_.insert(rows_.begin() + position, rows.begin(), rows.end());
+    endInsertRows();
+    emit edited();
+}
+
+void ScriptTable::removeRowsAt(int position, int count)
+{
+    if (count <= 0)
+        return;
+    beginRemoveRows({}, position, position + count - 1);
+    rows_.erase(rows_.begin() + position, rows_.begin() + position + count);
     endRemoveRows();
+    emit edited();
+}
+
+void ScriptTable::replaceRow(int position, const ScriptRow& row)
+{
+    rows_[size_t(position)] = row;
+    emit dataChanged(index(position, int(Cell::Command)), index(position, columnCount() - 1), {Qt::DisplayRole});
     emit edited();
 }
 

@@ -39,6 +39,11 @@ public:
     // The row at position and all after it move one place down.
     void insertRowAt(int position, const ScriptRow& row);
     void removeRowAt(int position);
+    // Several rows in one go: they take the places from position on.
+    void insertRowsAt(int position, const std::vector<ScriptRow>& rows);
+    void removeRowsAt(int position, int count);
+    // Every cell of the row at once; the number stays the position.
+    void replaceRow(int position, const ScriptRow& row);
     // Replaces every row in one go (opening a file).
     void setRows(std::vector<ScriptRow> rows);
     // The number cell is not writable: it is the position.

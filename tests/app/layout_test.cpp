@@ -124,10 +124,15 @@ TEST_F(WindowTest, RegionsHaveTheirCaptionsAndSizes)
     EXPECT_EQ(pages->tabText(1), QStringLiteral("Команды"));
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_TRUE(form->Memo1->toPlainText().startsWith(QStringLiteral("SET_DATA - установить данные на шине:")));
-    const QStringList menus{"Файл", "Режим", "Действия", "Вид", "?"};
+    const QStringList menus{"Файл", "Правка", "Режим", "Действия", "Вид", "?"};
     QStringList shown;
     for (QAction* menu : form->menuBar()->actions())
         shown << withoutMarks(menu->text());
     EXPECT_EQ(shown, menus);
+    QStringList editItems;
+    for (QAction* item : form->Edit1->actions())
+        editItems << (item->isSeparator() ? QStringLiteral("-") : withoutMarks(item->text()));
+    EXPECT_EQ(editItems, (QStringList{"Отменить", "Повторить", "-", "Вырезать", "Копировать", "Вставить", "-",
+                                      "Удалить строку"}));
     EXPECT_FALSE(form->Run1->isEnabled());
 }
