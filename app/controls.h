@@ -30,6 +30,7 @@ class QMenu;
 class QPlainTextEdit;
 class QScrollArea;
 class QSplitter;
+class QStatusBar;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -109,6 +110,8 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
     // The text panels: mode, run status, last file or action, and what runs on its own (generator, monitor).
     std::array<QLabel*, 4> StatusBar1{};
+    // The 6th panel: the sentence naming the row a run stopped on, until the next run or edit.
+    QLabel* RowErrorPanel = nullptr;
 
     // Menu.
     QAction* New1 = nullptr;
@@ -153,4 +156,5 @@ private:
     QWidget* buildPicturePage();
     QWidget* buildCommandsPage();
     void buildStatusBar(QMainWindow* window);
+    void buildRowErrorPanel(QStatusBar* bar);
 };

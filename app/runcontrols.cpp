@@ -40,6 +40,7 @@ void RunControls::enterManualMode()
 
 void RunControls::run()
 {
+    controls_.GroupBox1->clearRowError();
     if (session_->startRun())
         showControlStates(controls_, mode_, true);
 }
@@ -49,6 +50,7 @@ void RunControls::step()
     const int selected = controls_.GroupBox1->selectedRow();
     if (selected < 0)
         return;
+    controls_.GroupBox1->clearRowError();
     controls_.GroupBox1->selectRow(session_->singleStep(selected));
     controls_.setStatusText(0, kProgrammingModeText);
     controls_.setStatusText(1, kStoppedText);
@@ -92,9 +94,9 @@ void RunControls::rowStarted(int32_t row)
     controls_.GroupBox1->markRunningRow(row);
 }
 
-void RunControls::rowError(const QString& text)
+void RunControls::rowError(const RowError& error)
 {
-    controls_.GroupBox1->setCommentBoxText(text);
+    controls_.GroupBox1->showRowError(error);
 }
 
 void RunControls::generatorRefused()

@@ -44,6 +44,7 @@ ScriptEditor::ScriptEditor(MainState& state, EditorHost& host, QWidget* parent)
     for (auto signal : {&ScriptTable::rowsInserted, &ScriptTable::rowsRemoved})
         connect(&table_, signal, this, &ScriptEditor::countRows);
     connect(&table_, &ScriptTable::modelReset, this, &ScriptEditor::countRows);
+    connect(&table_, &ScriptTable::edited, this, &ScriptEditor::clearRowError);
     table_.appendRow(stopRow());
     setEnabled(false);
 }
@@ -331,6 +332,21 @@ void ScriptEditor::emptyBoxes()
 void ScriptEditor::setCommentBoxText(const QString& text)
 {
     Edit6->setText(text);
+}
+
+void ScriptEditor::showRowError(const RowError& error)
+{
+    setCommentBoxText(error.commentText());
+    table_.markFailedRow(error.row);
+    emit rowErrorShown(error.sentence());
+}
+
+void ScriptEditor::clearRowError()
+{
+    if (table_.failedRow() < 0)
+        return;
+    table_.markFailedRow(-1);
+    emit rowErrorShown(QString());
 }
 
 // ---- Editing ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 // The group "Скрипт": the editor panel above the script list, the delete strip and the list itself, with
 // the selection steps, the row insertions and the Enter, Delete and New handlers.
+#include "exec/rowerror.h"
 #include "port/state.h"
 #include "script/editorhost.h"
 #include "script/scripttable.h"
@@ -66,6 +67,10 @@ public:
 
     // The interpreter's error report goes into the comment box.
     void setCommentBoxText(const QString& text);
+    // A row's cell failed: "N: Error" in the comment box, the row marked red and the sentence told by
+    // rowErrorShown, until the next run (clearRowError) or edit.
+    void showRowError(const RowError& error);
+    void clearRowError();
 
     // Every change of the table can be undone; opening a file and "Создать" start the history afresh.
     QUndoStack& undoStack() { return undoStack_; }
@@ -105,6 +110,10 @@ public:
     QAction* DeleteRow1 = nullptr;
 
     QSize sizeHint() const override;
+
+signals:
+    // The sentence naming the failed row, cell and text; empty once the error is over.
+    void rowErrorShown(const QString& sentence);
 
 private:
     void buildEditorPanel();

@@ -124,6 +124,8 @@ QVariant ScriptTable::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     const bool running = index.row() == runningRow_;
+    if (role == Qt::BackgroundRole && index.row() == failedRow_)
+        return QColor(255, 150, 150);
     if (role == Qt::BackgroundRole && running)
         return QColor(255, 236, 140);
     if (role != Qt::DisplayRole)
@@ -134,10 +136,20 @@ QVariant ScriptTable::data(const QModelIndex& index, int role) const
 
 void ScriptTable::markRunningRow(int position)
 {
-    if (position == runningRow_)
+    moveMark(runningRow_, position);
+}
+
+void ScriptTable::markFailedRow(int position)
+{
+    moveMark(failedRow_, position);
+}
+
+void ScriptTable::moveMark(int& mark, int position)
+{
+    if (position == mark)
         return;
-    const int before = runningRow_;
-    runningRow_ = position;
+    const int before = mark;
+    mark = position;
     showRowChanged(before);
     showRowChanged(position);
 }

@@ -55,6 +55,9 @@ public:
     // script; -1 for none.
     void markRunningRow(int position);
     int runningRow() const { return runningRow_; }
+    // The row whose cell stopped the last run, marked red until the next run or edit; -1 for none.
+    void markFailedRow(int position);
+    int failedRow() const { return failedRow_; }
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent) const override;
@@ -69,7 +72,9 @@ signals:
 
 private:
     void showRowChanged(int position);
+    void moveMark(int& mark, int position);
 
     std::vector<ScriptRow> rows_;
     int runningRow_ = -1;
+    int failedRow_ = -1;
 };

@@ -9,6 +9,7 @@
 #include "port/monitor.h"
 #include "port/recordingdriver.h"
 #include "tools/lptrun/runner.h"
+#include "tools/lptrun/scriptreport.h"
 #include "tools/lptrun/signalexit.h"
 
 #include <QEventLoop>
@@ -49,6 +50,7 @@ int serveOn(const RunnerOptions& options, PortDriver& port, platform::Multimedia
             complain(error.message());
             return kCannotStart;
         }
+        warnAboutUnknownCommands(options.file, script);
     }
     ScriptRunner runner(script, port, timers, windowTimers, sleeper);
     control::SessionTarget target(runner.session(), script,
@@ -76,7 +78,7 @@ int serveOn(const RunnerOptions& options, PortDriver& port, platform::Multimedia
     if (!runner.ended())
         runner.stop(); // no timer of the run may outlive it
     if (runner.rowError())
-        std::fprintf(stderr, "%s\n", qPrintable(*runner.rowError()));
+        reportRowError(options.file, *runner.rowError());
     return code;
 }
 
