@@ -1,6 +1,7 @@
 // The main window's controls, their places and their names.
 #include "platform/ui/latching.h"
 #include "app/controls.h"
+#include "app/sharingsplitter.h"
 #include "panel/lamps.h"
 #include "platform/ui/paintbox.h"
 #include "platform/ui/font.h"
@@ -66,7 +67,7 @@ void MainWindowControls::setupControls(QMainWindow* window, MainState& state, Ed
     column->setSpacing(0);
     column->addWidget(buildToolStrip(window));
 
-    Splitter1 = new QSplitter(Qt::Horizontal, central);
+    Splitter1 = new SharingSplitter(central);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(5);
     Splitter1->setOpaqueResize(true);

@@ -171,13 +171,33 @@ void ScriptEditor::buildListPanel()
 void ScriptEditor::keepColumnWidthsInRange(int column, int newWidth)
 {
     const ScriptColumn& limits = columns_[size_t(column)];
-    const int allowed = std::clamp(newWidth, limits.minWidth, limits.maxWidth);
+    // The comment column may be as wide as the list leaves it.
+    const int widest = column == int(Cell::Comment) ? std::max(limits.maxWidth, commentFillWidth()) : limits.maxWidth;
+    const int allowed = std::clamp(newWidth, limits.minWidth, widest);
     if (allowed != newWidth)
         ListView1->horizontalHeader()->resizeSection(column, allowed);
 }
 
+int ScriptEditor::commentFillWidth() const
+{
+    const QHeaderView* header = ListView1->horizontalHeader();
+    int others = 0;
+    for (int column = 0; column < int(Cell::Comment); ++column)
+        others += header->sectionSize(column);
+    return ListView1->viewport()->width() - others;
+}
+
+void ScriptEditor::fillCommentColumn()
+{
+    const int comment = int(Cell::Comment);
+    const int width = std::max(columns_[size_t(comment)].width, commentFillWidth());
+    ListView1->horizontalHeader()->resizeSection(comment, width);
+}
+
 bool ScriptEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ListView1->viewport() && event->type() == QEvent::Resize)
+        fillCommentColumn();
     // A click below the last row takes the selection away; the rule then gives it to the last row.
     if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);

@@ -120,6 +120,9 @@ private:
     void buildListPanel();
     QLineEdit* makeBox(const char* name, const QString& hint, const QRect& place);
     void keepColumnWidthsInRange(int column, int newWidth);
+    // What the comment column needs to reach the list's right edge.
+    int commentFillWidth() const;
+    void fillCommentColumn();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Runs the lost and gained steps for whatever changed since the last time.
