@@ -3,6 +3,7 @@
 // the title shows and which is asked about before New, Open or the end of the program would drop it.
 #include "port/state.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -47,6 +48,8 @@ private:
     void showTitle();
     // Asks to save unsaved work. False means: keep everything, do not go on.
     bool settleUnsavedWork();
+    // Saving over the script's own file that another program changed since: true when the user says go on.
+    bool mayOverwrite(const QString& target) const;
 
     QMainWindow& window_;
     MainWindowControls& controls_;
@@ -55,8 +58,10 @@ private:
     // The names the script file dialogs start with: each its own last choice.
     QString openDialogName_;
     QString saveDialogName_;
-    // The script file last opened or saved, empty after "Создать".
+    // The script file last opened or saved, empty after "Создать", and its size and time then.
     QString scriptFile_;
+    qint64 scriptFileSize_ = -1;
+    QDateTime scriptFileTime_;
     // The picture changed since then; an undo does not take that back.
     bool pictureChanged_ = false;
     // The user has answered for the unsaved work, and the window may close without asking again.

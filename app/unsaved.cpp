@@ -26,6 +26,9 @@ bool ScriptDocument::changed() const
 void ScriptDocument::startUnchanged(const QString& scriptFile)
 {
     scriptFile_ = scriptFile;
+    const QFileInfo file(scriptFile);
+    scriptFileSize_ = file.exists() ? file.size() : -1;
+    scriptFileTime_ = file.exists() ? file.lastModified() : QDateTime();
     pictureChanged_ = false;
     controls_.GroupBox1->undoStack().setClean();
     showTitle();
@@ -34,10 +37,23 @@ void ScriptDocument::startUnchanged(const QString& scriptFile)
 void ScriptDocument::showTitle()
 {
     QString title = platform::applicationTitle();
+    if (!scriptFile_.isEmpty())
+        title += QStringLiteral(" - ") + QFileInfo(scriptFile_).fileName();
     if (changed())
-        title += scriptFile_.isEmpty() ? QStringLiteral(" *")
-                                       : QStringLiteral(" - %1 *").arg(QFileInfo(scriptFile_).fileName());
+        title += QStringLiteral(" *");
     window_.setWindowTitle(title);
+}
+
+bool ScriptDocument::mayOverwrite(const QString& target) const
+{
+    // The save updates the file in place, so another program's version would be mixed with this one.
+    const QFileInfo now(target);
+    if (scriptFile_.isEmpty() || !now.exists() || now.canonicalFilePath() != QFileInfo(scriptFile_).canonicalFilePath())
+        return true;
+    if (now.size() == scriptFileSize_ && now.lastModified() == scriptFileTime_)
+        return true;
+    return platform::messageBoxes().ask(QStringLiteral("Файл изменён другой программой. Перезаписать?"),
+                                        platform::applicationTitle()) == platform::Answer::Yes;
 }
 
 bool ScriptDocument::settleUnsavedWork()

@@ -40,16 +40,16 @@ TEST_F(EditMenu, UndoingBackToTheSavedScriptIsNoChange)
     click("ButDelay");
     dialogs.answers = {path("saved.par")};
     click("ButSave");
-    ASSERT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT"));
+    ASSERT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT - saved.par"));
     click("ButDelay");
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT - saved.par *"));
     action("Undo1")->trigger();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT - saved.par"));
     // Before the save is a change again.
     action("Undo1")->trigger();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT - saved.par *"));
     action("Redo1")->trigger();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT - saved.par"));
 }
 
 TEST_F(EditMenu, ARowPastedIntoTheWindowIsSavedAsTyped)
