@@ -96,7 +96,7 @@ void ScriptEditor::copyRow()
 void ScriptEditor::cutRow()
 {
     const int position = selectedRow();
-    if (position < 0 || table_.row(position).command == kStopWord)
+    if (position < 0 || table_.cell(position, Cell::Command) == kStopWord)
         return;
     copyRow();
     deleteRow(position);
@@ -120,9 +120,7 @@ void ScriptEditor::moveRow(int step)
     const int other = position + step;
     if (!editingAllowed_ || position < 0 || other < 0 || other >= table_.rowCount())
         return;
-    const ScriptRow& moved = table_.row(position);
-    const ScriptRow& pushed = table_.row(other);
-    if (moved.command == kStopWord || pushed.command == kStopWord)
+    if (table_.cell(position, Cell::Command) == kStopWord || table_.cell(other, Cell::Command) == kStopWord)
         return;
     const int top = std::min(position, other);
     const ScriptRow upper = table_.row(top);
