@@ -30,6 +30,7 @@ class QMenu;
 class QPlainTextEdit;
 class QScrollArea;
 class QSplitter;
+class QStatusBar;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -109,12 +110,15 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
     // The text panels: mode, run status, last file or action, and what runs on its own (generator, monitor).
     std::array<QLabel*, 5> StatusBar1{};
+    // The 6th panel: the sentence naming the row a run stopped on, until the next run or edit.
+    QLabel* RowErrorPanel = nullptr;
 
     // Menu.
     QAction* New1 = nullptr;
     QAction* Open1 = nullptr;
     QAction* Save1 = nullptr;
     QAction* Exit1 = nullptr;
+    QMenu* Edit1 = nullptr; // "Правка": the script editor's items
     QAction* Program1 = nullptr;
     QAction* Hand1 = nullptr;
     QMenu* Run1 = nullptr;
@@ -141,6 +145,7 @@ protected:
 
 private:
     void buildMenu(QMainWindow* window);
+    void fillEditMenu();
     void buildRunMenu(QMainWindow* window);
     QWidget* buildToolStrip(QMainWindow* window);
     QToolBar* addBand(const QString& name);
@@ -153,4 +158,5 @@ private:
     QWidget* buildPicturePage();
     QWidget* buildCommandsPage();
     void buildStatusBar(QMainWindow* window);
+    void buildRowErrorPanel(QStatusBar* bar);
 };

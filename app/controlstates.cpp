@@ -59,6 +59,8 @@ std::vector<Rule> rules(MainWindowControls& c)
           enabled(c.Panel7), enabled(c.ToolBar1), enabled(c.ToolBar2)},
          {T, T, F}},
         {{enabled(c.New1), enabled(c.Open1), enabled(c.Save1), enabled(c.Program1), enabled(c.Hand1)}, {T, T, F}},
+        // The items of "Правка" also follow the history and the selected row.
+        {{[&c](bool on) { c.GroupBox1->setEditingAllowed(on); }}, {F, T, F}},
     };
 }
 

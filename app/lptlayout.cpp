@@ -1,6 +1,7 @@
 // The main window's controls, their places and their names.
 #include "platform/ui/latching.h"
 #include "app/controls.h"
+#include "app/sharingsplitter.h"
 #include "panel/lamps.h"
 #include "platform/ui/paintbox.h"
 #include "platform/ui/font.h"
@@ -66,7 +67,7 @@ void MainWindowControls::setupControls(QMainWindow* window, MainState& state, Ed
     column->setSpacing(0);
     column->addWidget(buildToolStrip(window));
 
-    Splitter1 = new QSplitter(Qt::Horizontal, central);
+    Splitter1 = new SharingSplitter(central);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(5);
     Splitter1->setOpaqueResize(true);
@@ -74,6 +75,7 @@ void MainWindowControls::setupControls(QMainWindow* window, MainState& state, Ed
     GroupBox1 = new ScriptEditor(state, editorHost, window);
     Panel7 = GroupBox1->Panel7;
     PaintBox13 = GroupBox1->PaintBox13;
+    fillEditMenu();
     Splitter1->addWidget(GroupBox1);
     Splitter1->addWidget(buildPanelColumn(window, state));
     Splitter1->setStretchFactor(0, 0);
@@ -94,6 +96,10 @@ void MainWindowControls::buildMenu(QMainWindow* window)
     file->addSeparator();
     file->addAction(Exit1);
 
+    // Its items are the script editor's, made with it.
+    Edit1 = window->menuBar()->addMenu(QStringLiteral("&Правка"));
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+
     QMenu* mode = window->menuBar()->addMenu(QStringLiteral("&Режим"));
     Program1 = makeAction(QStringLiteral("Program1"), QStringLiteral("&Программирования"), window,
                           QStringLiteral("ButTrigger"));
@@ -111,6 +117,16 @@ void MainWindowControls::buildMenu(QMainWindow* window)
     Content1 = makeAction(QStringLiteral("Content1"), QStringLiteral("&Справка"), window, QStringLiteral("Content1"));
     About1 = makeAction(QStringLiteral("About1"), QStringLiteral("&О программе"), window, QStringLiteral("About1"));
     help->addActions({Content1, About1});
+}
+
+void MainWindowControls::fillEditMenu()
+{
+    const QList<QAction*> items = GroupBox1->editActions();
+    Edit1->addActions(items.mid(0, 2));
+    Edit1->addSeparator();
+    Edit1->addActions(items.mid(2, 3));
+    Edit1->addSeparator();
+    Edit1->addActions(items.mid(5));
 }
 
 void MainWindowControls::buildRunMenu(QMainWindow* window)

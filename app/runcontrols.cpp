@@ -40,6 +40,7 @@ void RunControls::enterManualMode()
 
 void RunControls::run()
 {
+    controls_.GroupBox1->clearRowError();
     if (!session_->startRun())
         return;
     showControlStates(controls_, mode_, true);
@@ -52,6 +53,7 @@ void RunControls::step()
     const int selected = controls_.GroupBox1->selectedRow();
     if (selected < 0)
         return;
+    controls_.GroupBox1->clearRowError();
     controls_.GroupBox1->selectRow(session_->singleStep(selected));
     controls_.setStatusText(0, kProgrammingModeText);
     controls_.setStatusText(1, kStoppedText);
@@ -95,9 +97,9 @@ void RunControls::rowStarted(int32_t row)
     controls_.GroupBox1->markRunningRow(row);
 }
 
-void RunControls::rowError(const QString& text)
+void RunControls::rowError(const RowError& error)
 {
-    controls_.GroupBox1->setCommentBoxText(text);
+    controls_.GroupBox1->showRowError(error);
 }
 
 void RunControls::generatorRefused()

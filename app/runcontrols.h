@@ -41,7 +41,7 @@ public:
 
     // SessionHost
     void runEnded() override;
-    void rowError(const QString& text) override;
+    void rowError(const RowError& error) override;
     void generatorRefused() override;
     void monitorMatched() override;
     void activityChanged() override;

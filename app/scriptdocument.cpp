@@ -15,7 +15,9 @@ ScriptDocument::ScriptDocument(QMainWindow& window, MainWindowControls& controls
                                RunControls& modes)
     : window_(window), controls_(controls), state_(state), modes_(modes)
 {
-    connect(&controls_.GroupBox1->table(), &ScriptTable::edited, this, &ScriptDocument::markChanged);
+    // Unsaved work is the editor's history away from where it was saved: an undo back there is no change.
+    connect(&controls_.GroupBox1->undoStack(), &QUndoStack::cleanChanged, this,
+            [this] { showTitle(); });
     showTitle();
 }
 
@@ -56,6 +58,8 @@ void ScriptDocument::openScript(const QString& path)
     controls_.GroupBox1->setRows(std::move(script.rows));
     if (state_.rowCount > 0)
         controls_.GroupBox1->selectLastRow();
+    // Enter in the save dialog then saves over the file just opened.
+    saveDialogName_ = path;
     startUnchanged(path);
 }
 
@@ -71,6 +75,8 @@ bool ScriptDocument::saveScript()
     if (!platform::fileDialogs().execute(dialog))
         return false;
     saveDialogName_ = dialog.fileName;
+    if (!mayOverwrite(dialog.fileName))
+        return false;
     controls_.setStatusText(0, kProgrammingModeText);
     controls_.setStatusText(1, kStoppedText);
     files::writeScriptFile(dialog.fileName, controls_.GroupBox1->table(), picturePath, state_.loadedSectionCount);

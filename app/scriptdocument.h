@@ -3,6 +3,7 @@
 // the title shows and which is asked about before New, Open or the end of the program would drop it.
 #include "port/state.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -33,7 +34,7 @@ public:
     QString picturePath;
 
     // Changes since the script was created, opened or saved, which New and Open would ask about.
-    bool hasUnsavedWork() const { return changed_; }
+    bool hasUnsavedWork() const { return changed(); }
 
     // "Выход": ends the program once the unsaved work is settled.
     void exit();
@@ -43,11 +44,15 @@ public:
 private:
     // Saves through the save dialog; false when the dialog is cancelled, the file's error when writing fails.
     bool saveScript();
+    // The picture changed; table changes are the editor's history.
     void markChanged();
+    bool changed() const;
     void startUnchanged(const QString& scriptFile);
     void showTitle();
     // Asks to save unsaved work. False means: keep everything, do not go on.
     bool settleUnsavedWork();
+    // Saving over the script's own file that another program changed since: true when the user says go on.
+    bool mayOverwrite(const QString& target) const;
 
     QMainWindow& window_;
     MainWindowControls& controls_;
@@ -56,9 +61,12 @@ private:
     // The names the script file dialogs start with: each its own last choice.
     QString openDialogName_;
     QString saveDialogName_;
-    // The script file last opened or saved, empty after "Создать"; changed_ since then.
+    // The script file last opened or saved, empty after "Создать", and its size and time then.
     QString scriptFile_;
-    bool changed_ = false;
+    qint64 scriptFileSize_ = -1;
+    QDateTime scriptFileTime_;
+    // The picture changed since then; an undo does not take that back.
+    bool pictureChanged_ = false;
     // The user has answered for the unsaved work, and the window may close without asking again.
     bool closeSettled_ = false;
 };

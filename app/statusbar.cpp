@@ -3,6 +3,7 @@
 
 #include "app/statuspanel.h"
 #include "app/statustexts.h"
+#include "script/scripteditor.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -51,6 +52,26 @@ void MainWindowControls::buildStatusBar(QMainWindow* window)
         StatusBar1[i]->setMinimumHeight(std::max(14, textHeight + 2 * StatusBar1[i]->frameWidth() + 2));
         bar->addWidget(StatusBar1[i], i == 2 ? 1 : 0);
     }
+    buildRowErrorPanel(bar);
+}
+
+void MainWindowControls::buildRowErrorPanel(QStatusBar* bar)
+{
+    RowErrorPanel = new QLabel(bar);
+    RowErrorPanel->setObjectName(QStringLiteral("StatusPanel5"));
+    RowErrorPanel->setFrameShape(QFrame::Panel);
+    RowErrorPanel->setFrameShadow(QFrame::Sunken);
+    RowErrorPanel->setMinimumHeight(StatusBar1[0]->minimumHeight());
+    // Shown only while there is an error, so the file panel keeps its width otherwise; a long cell text is cut
+    // at the panel's end rather than widening the window, and the tooltip has it whole.
+    RowErrorPanel->setMaximumWidth(360);
+    RowErrorPanel->hide();
+    bar->addWidget(RowErrorPanel);
+    QObject::connect(GroupBox1, &ScriptEditor::rowErrorShown, RowErrorPanel, [this](const QString& sentence) {
+        RowErrorPanel->setText(sentence);
+        RowErrorPanel->setToolTip(sentence);
+        RowErrorPanel->setVisible(!sentence.isEmpty());
+    });
 }
 
 void MainWindowControls::setStatusText(int panel, const QString& text)

@@ -2,8 +2,11 @@
 // in its title, and asks before New, Open or the end of the program would drop the changes.
 #include "app/scriptdocument.h"
 
+#include "app/controls.h"
 #include "platform/messageboxes.h"
 #include "platform/ui/application.h"
+
+#include "script/scripteditor.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -11,31 +14,51 @@
 
 void ScriptDocument::markChanged()
 {
-    if (changed_)
-        return;
-    changed_ = true;
+    pictureChanged_ = true;
     showTitle();
+}
+
+bool ScriptDocument::changed() const
+{
+    return pictureChanged_ || !controls_.GroupBox1->undoStack().isClean();
 }
 
 void ScriptDocument::startUnchanged(const QString& scriptFile)
 {
     scriptFile_ = scriptFile;
-    changed_ = false;
+    const QFileInfo file(scriptFile);
+    scriptFileSize_ = file.exists() ? file.size() : -1;
+    scriptFileTime_ = file.exists() ? file.lastModified() : QDateTime();
+    pictureChanged_ = false;
+    controls_.GroupBox1->undoStack().setClean();
     showTitle();
 }
 
 void ScriptDocument::showTitle()
 {
     QString title = platform::applicationTitle();
-    if (changed_)
-        title += scriptFile_.isEmpty() ? QStringLiteral(" *")
-                                       : QStringLiteral(" - %1 *").arg(QFileInfo(scriptFile_).fileName());
+    if (!scriptFile_.isEmpty())
+        title += QStringLiteral(" - ") + QFileInfo(scriptFile_).fileName();
+    if (changed())
+        title += QStringLiteral(" *");
     window_.setWindowTitle(title);
+}
+
+bool ScriptDocument::mayOverwrite(const QString& target) const
+{
+    // The save updates the file in place, so another program's version would be mixed with this one.
+    const QFileInfo now(target);
+    if (scriptFile_.isEmpty() || !now.exists() || now.canonicalFilePath() != QFileInfo(scriptFile_).canonicalFilePath())
+        return true;
+    if (now.size() == scriptFileSize_ && now.lastModified() == scriptFileTime_)
+        return true;
+    return platform::messageBoxes().ask(QStringLiteral("Файл изменён другой программой. Перезаписать?"),
+                                        platform::applicationTitle()) == platform::Answer::Yes;
 }
 
 bool ScriptDocument::settleUnsavedWork()
 {
-    if (!changed_)
+    if (!changed())
         return true;
     switch (platform::messageBoxes().ask(QStringLiteral("Сохранить изменения?"), platform::applicationTitle())) {
     case platform::Answer::Yes: {

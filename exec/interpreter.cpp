@@ -159,5 +159,5 @@ void Interpreter::jumpTo(int32_t rowNumber, bool timed)
 
 void Interpreter::reportRowError()
 {
-    host_.showRowError(QString::number(state_.currentRow) + QStringLiteral(": Error"));
+    host_.showRowError({state_.currentRow, lastReadCell_, rows_.cell(state_.currentRow, lastReadCell_)});
 }

@@ -29,9 +29,14 @@ private:
     std::optional<int32_t> runCommand(Command command, bool timed);
     void runIf(bool timed);
     void jumpTo(int32_t rowNumber, bool timed);
-    // The row at currentRow holds a cell that does not convert: "<currentRow>: Error" goes into the comment box.
+    // The row at currentRow holds a cell that does not convert: the last one read, since each cell is converted
+    // as soon as it is read.
     void reportRowError();
-    QString cell(Cell which) const { return rows_.cell(state_.currentRow, which); }
+    QString cell(Cell which)
+    {
+        lastReadCell_ = which;
+        return rows_.cell(state_.currentRow, which);
+    }
 
     ScriptRows& rows_;
     MainState& state_;
@@ -40,4 +45,5 @@ private:
     Monitor& monitor_;
     RunHost& host_;
     bool endsRun_ = false;
+    Cell lastReadCell_ = Cell::Command;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // What the interpreter and the timed run need from the owner of the run: the stop signal, the one way a run
 // ends, the place a row's error is shown, and the row a timed step runs.
-#include <QString>
+#include "exec/rowerror.h"
+
 #include <cstdint>
 
 class RunHost {
@@ -11,8 +12,8 @@ public:
     virtual bool stopPressed() const = 0;
     // Ends the run: cancels the generator's timers, the step timer and the monitor, and presses stop.
     virtual void endRun() = 0;
-    // Puts the text into the editor's comment box.
-    virtual void showRowError(const QString& text) = 0;
+    // A row's cell did not convert.
+    virtual void showRowError(const RowError& error) = 0;
     // A timed step is about to run the row at this index.
     virtual void rowStarting(int32_t) {}
 };

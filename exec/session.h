@@ -33,8 +33,8 @@ public:
     virtual ~SessionHost() = default;
     // The run has ended (or a stop found none going) and none of its timers is left.
     virtual void runEnded() {}
-    // A row's cell did not convert: "<row>: Error", for the editor's comment box.
-    virtual void rowError(const QString&) {}
+    // A row's cell did not convert.
+    virtual void rowError(const RowError&) {}
     // The generator could not start; its button springs back.
     virtual void generatorRefused() {}
     // A monitor started outside a run saw all its lines active and stopped; its button springs back.
@@ -89,7 +89,7 @@ public:
 private:
     // RunHost and MonitorHost, for the pieces the session owns: the stop signal is "no run is going".
     bool stopPressed() const override { return !running_; }
-    void showRowError(const QString& text) override { host_.rowError(text); }
+    void showRowError(const RowError& error) override { host_.rowError(error); }
     bool scriptRunning() const override { return running_; }
     void releaseMonitoringButton() override { host_.monitorMatched(); }
     void rowStarting(int32_t row) override { host_.rowStarted(row); }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/paintbox.h"
 #include "script/newrows.h"
+#include "script/rowchange.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -35,6 +36,7 @@ ScriptEditor::ScriptEditor(MainState& state, EditorHost& host, QWidget* parent)
     column->setSpacing(0);
     buildEditorPanel();
     buildListPanel();
+    buildEditActions();
     column->addWidget(Panel7);
     column->addWidget(Panel5, 1);
 
@@ -42,6 +44,7 @@ ScriptEditor::ScriptEditor(MainState& state, EditorHost& host, QWidget* parent)
     for (auto signal : {&ScriptTable::rowsInserted, &ScriptTable::rowsRemoved})
         connect(&table_, signal, this, &ScriptEditor::countRows);
     connect(&table_, &ScriptTable::modelReset, this, &ScriptEditor::countRows);
+    connect(&table_, &ScriptTable::edited, this, &ScriptEditor::clearRowError);
     table_.appendRow(stopRow());
     setEnabled(false);
 }
@@ -168,13 +171,33 @@ void ScriptEditor::buildListPanel()
 void ScriptEditor::keepColumnWidthsInRange(int column, int newWidth)
 {
     const ScriptColumn& limits = columns_[size_t(column)];
-    const int allowed = std::clamp(newWidth, limits.minWidth, limits.maxWidth);
+    // The comment column may be as wide as the list leaves it.
+    const int widest = column == int(Cell::Comment) ? std::max(limits.maxWidth, commentFillWidth()) : limits.maxWidth;
+    const int allowed = std::clamp(newWidth, limits.minWidth, widest);
     if (allowed != newWidth)
         ListView1->horizontalHeader()->resizeSection(column, allowed);
 }
 
+int ScriptEditor::commentFillWidth() const
+{
+    const QHeaderView* header = ListView1->horizontalHeader();
+    int others = 0;
+    for (int column = 0; column < int(Cell::Comment); ++column)
+        others += header->sectionSize(column);
+    return ListView1->viewport()->width() - others;
+}
+
+void ScriptEditor::fillCommentColumn()
+{
+    const int comment = int(Cell::Comment);
+    const int width = std::max(columns_[size_t(comment)].width, commentFillWidth());
+    ListView1->horizontalHeader()->resizeSection(comment, width);
+}
+
 bool ScriptEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ListView1->viewport() && event->type() == QEvent::Resize)
+        fillCommentColumn();
     // A click below the last row takes the selection away; the rule then gives it to the last row.
     if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
@@ -257,8 +280,7 @@ void ScriptEditor::followSelection()
     }
 }
 
-template <typename Change>
-void ScriptEditor::changeRows(Change&& change)
+void ScriptEditor::changeRows(const std::function<void()>& change)
 {
     // The view repaints once after the handler whatever the change, since Qt gathers repaints.
     changingRows_ = true;
@@ -274,12 +296,7 @@ void ScriptEditor::ListView1SelectItem(int row, bool selected)
             return;
         host_.setStepEnabled(host_.programmingMode() && !host_.runPressed());
         host_.setStopPressed(false);
-        showRow(row);
-        // A STOP row may be neither overwritten nor deleted; only the exact word counts.
-        const bool changeable = Edit5->text() != kStopWord;
-        Edit5->setEnabled(changeable);
-        ButDelete->setEnabled(changeable);
-        ButEnter->setEnabled(changeable);
+        showSelected(row);
         return;
     }
     host_.setStepEnabled(false);
@@ -287,8 +304,20 @@ void ScriptEditor::ListView1SelectItem(int row, bool selected)
     emptyBoxes();
     ButDelete->setEnabled(false);
     ButEnter->setEnabled(false);
+    showEditActionStates();
     if (selectedRow() < 0 && table_.rowCount() > 0)
         selectRow(table_.rowCount() - 1);
+}
+
+void ScriptEditor::showSelected(int position)
+{
+    showRow(position);
+    // A STOP row may be neither overwritten nor deleted; only the exact word counts.
+    const bool changeable = Edit5->text() != kStopWord;
+    Edit5->setEnabled(changeable);
+    ButDelete->setEnabled(changeable);
+    ButEnter->setEnabled(changeable);
+    showEditActionStates();
 }
 
 void ScriptEditor::showRow(int position)
@@ -325,6 +354,21 @@ void ScriptEditor::setCommentBoxText(const QString& text)
     Edit6->setText(text);
 }
 
+void ScriptEditor::showRowError(const RowError& error)
+{
+    setCommentBoxText(error.commentText());
+    table_.markFailedRow(error.row);
+    emit rowErrorShown(error.sentence());
+}
+
+void ScriptEditor::clearRowError()
+{
+    if (table_.failedRow() < 0)
+        return;
+    table_.markFailedRow(-1);
+    emit rowErrorShown(QString());
+}
+
 // ---- Editing ---------------------------------------------------------------------------------------------
 
 void ScriptEditor::ButEnterClick()
@@ -332,6 +376,7 @@ void ScriptEditor::ButEnterClick()
     const int position = selectedRow();
     if (position < 0)
         return;
+    const ScriptRow before = table_.row(position);
     // Exactly as typed; the number is the position and is never written.
     table_.setCell(position, Cell::Command, Edit5->text());
     table_.setCell(position, Cell::Par1, Edit1->text());
@@ -339,13 +384,19 @@ void ScriptEditor::ButEnterClick()
     table_.setCell(position, Cell::Par3, Edit3->text());
     table_.setCell(position, Cell::Par4, Edit4->text());
     table_.setCell(position, Cell::Comment, Edit6->text());
+    pushChange({position, {before}, {table_.row(position)}, position}, position, true);
 }
 
 void ScriptEditor::ButDeleteClick()
 {
     const int position = selectedRow();
-    if (position < 0)
-        return;
+    if (position >= 0)
+        deleteRow(position);
+}
+
+void ScriptEditor::deleteRow(int position)
+{
+    const ScriptRow deleted = table_.row(position);
     changeRows([&] {
         // Let go of the row first; the view would otherwise hand the selection to the row below it.
         ListView1->selectionModel()->clear();
@@ -353,6 +404,7 @@ void ScriptEditor::ButDeleteClick()
         table_.renumberRows(position);
     });
     // The deleted row was the selected one: the selection rule has moved the selection to the last row.
+    pushChange({position, {deleted}, {}, selectedRow()}, position, true);
 }
 
 void ScriptEditor::countRows()
@@ -366,12 +418,14 @@ void ScriptEditor::ButNewClick()
         table_.setRows(std::vector<ScriptRow>{stopRow()});
         state_.loadedSectionCount = 0;
     });
+    undoStack_.clear();
     selectRow(0);
 }
 
 void ScriptEditor::setRows(RowStore rows)
 {
     changeRows([&] { table_.setRows(std::move(rows)); });
+    undoStack_.clear();
 }
 
 // ---- Insertion -------------------------------------------------------------------------------------------
@@ -384,13 +438,14 @@ int ScriptEditor::insertionPoint() const
 
 void ScriptEditor::insertRow(const ScriptRow& row)
 {
-    const bool appending = selectedRow() < 0;
+    const int before = selectedRow();
     const int position = insertionPoint();
     // The selection stays on the row it was on, which moves down by one.
     changeRows([&] { table_.insertRowAt(position, row); });
     table_.renumberRows(position + 1);
-    if (appending)
+    if (before < 0)
         selectRow(position);
+    pushChange({position, {}, {row}, selectedRow()}, before, true);
     showEcho(position, row);
 }
 
@@ -441,14 +496,17 @@ void ScriptEditor::ButIfClick()
 
 void ScriptEditor::ButDoClick()
 {
+    const int before = selectedRow();
     const int position = insertionPoint();
+    const ScriptRow loop = doRow(state_);
     const ScriptRow next = nextRow();
     changeRows([&] {
-        table_.insertRowAt(position, doRow(state_));
+        table_.insertRowAt(position, loop);
         table_.insertRowAt(position + 1, next);
     });
     // The loop body starts empty: with NEXT selected, the next rows go in between DO and NEXT.
     selectRow(position + 1);
     table_.renumberRows(position + 1);
+    pushChange({position, {}, {loop, next}, position + 1}, before, true);
     showEcho(position + 1, next);
 }

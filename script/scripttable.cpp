@@ -49,17 +49,41 @@ void ScriptTable::appendRow(const ScriptRow& row)
 
 void ScriptTable::insertRowAt(int position, const ScriptRow& row)
 {
-    beginInsertRows({}, position, position);
-    rows_.insert(size_t(position), row);
-    endInsertRows();
-    emit edited();
+    insertRowsAt(position, {row});
 }
 
 void ScriptTable::removeRowAt(int position)
 {
-    beginRemoveRows({}, position, position);
-    rows_.erase(size_t(position));
+    removeRowsAt(position, 1);
+}
+
+void ScriptTable::insertRowsAt(int position, const std::vector<ScriptRow>& rows)
+{
+    if (rows.empty())
+        return;
+    beginInsertRows({}, position, position + int(rows.size()) - 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows_.insert(size_t(position) + i, rows[i]);
+    endInsertRows();
+    emit edited();
+}
+
+void ScriptTable::removeRowsAt(int position, int count)
+{
+    if (count <= 0)
+        return;
+    beginRemoveRows({}, position, position + count - 1);
+    for (int i = 0; i < count; ++i)
+        rows_.erase(size_t(position));
     endRemoveRows();
+    emit edited();
+}
+
+void ScriptTable::replaceRow(int position, const ScriptRow& row)
+{
+    for (Cell which : {Cell::Command, Cell::Par1, Cell::Par2, Cell::Par3, Cell::Par4, Cell::Comment})
+        rows_.setCell(size_t(position), which, *storedCell(row, which));
+    emit dataChanged(index(position, int(Cell::Command)), index(position, columnCount() - 1), {Qt::DisplayRole});
     emit edited();
 }
 
@@ -102,6 +126,8 @@ QVariant ScriptTable::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     const bool running = index.row() == runningRow_;
+    if (role == Qt::BackgroundRole && index.row() == failedRow_)
+        return QColor(255, 150, 150);
     if (role == Qt::BackgroundRole && running)
         return QColor(255, 236, 140);
     if (role != Qt::DisplayRole)
@@ -112,10 +138,20 @@ QVariant ScriptTable::data(const QModelIndex& index, int role) const
 
 void ScriptTable::markRunningRow(int position)
 {
-    if (position == runningRow_)
+    moveMark(runningRow_, position);
+}
+
+void ScriptTable::markFailedRow(int position)
+{
+    moveMark(failedRow_, position);
+}
+
+void ScriptTable::moveMark(int& mark, int position)
+{
+    if (position == mark)
         return;
-    const int before = runningRow_;
-    runningRow_ = position;
+    const int before = mark;
+    mark = position;
     showRowChanged(before);
     showRowChanged(position);
 }

@@ -42,6 +42,11 @@ public:
     // The row at position and all after it move one place down.
     void insertRowAt(int position, const ScriptRow& row);
     void removeRowAt(int position);
+    // Several rows in one go: they take the places from position on.
+    void insertRowsAt(int position, const std::vector<ScriptRow>& rows);
+    void removeRowsAt(int position, int count);
+    // Every cell of the row at once; the number stays the position.
+    void replaceRow(int position, const ScriptRow& row);
     // Replaces every row in one go (opening a file).
     void setRows(RowStore rows);
     // The number cell is not writable: it is the position.
@@ -53,6 +58,9 @@ public:
     // script; -1 for none.
     void markRunningRow(int position);
     int runningRow() const { return runningRow_; }
+    // The row whose cell stopped the last run, marked red until the next run or edit; -1 for none.
+    void markFailedRow(int position);
+    int failedRow() const { return failedRow_; }
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent) const override;
@@ -67,7 +75,9 @@ signals:
 
 private:
     void showRowChanged(int position);
+    void moveMark(int& mark, int position);
 
     RowStore rows_;
     int runningRow_ = -1;
+    int failedRow_ = -1;
 };

@@ -37,7 +37,7 @@ public:
     QString error;
 
     void runEnded() override { loop->quit(); }
-    void rowError(const QString& text) override { error = text; }
+    void rowError(const RowError& failed) override { error = failed.commentText(); }
 };
 
 // One turn of a chain: rowCount rows run on the service. Adds each row's lateness to the chain and each row's

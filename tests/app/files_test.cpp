@@ -125,7 +125,7 @@ TEST_F(Files, TheCommandLineOpensAsOpenDoes)
     EXPECT_EQ(form->state.rowCount, 2);
     EXPECT_EQ(form->GroupBox1->selectedRow(), 1);
     EXPECT_EQ(statusText(2), path("two.par"));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT - two.par"));
     EXPECT_TRUE(dialogs.asked.empty());
 
     platform::guarded([&] { form->openScript(path("gone.par")); });

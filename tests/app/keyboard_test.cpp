@@ -3,9 +3,11 @@
 #include "tests/support/casenames.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QTableView>
 
 namespace {
 
@@ -101,7 +103,13 @@ INSTANTIATE_TEST_SUITE_P(Window, Shortcuts,
                                            ShortcutCase{"Run2", QKeySequence(Qt::Key_F9)},
                                            ShortcutCase{"Stop1", QKeySequence(Qt::SHIFT | Qt::Key_F5)},
                                            ShortcutCase{"Step1", QKeySequence(Qt::Key_F8)},
-                                           ShortcutCase{"Content1", QKeySequence(Qt::Key_F1)}),
+                                           ShortcutCase{"Content1", QKeySequence(Qt::Key_F1)},
+                                           ShortcutCase{"Undo1", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                                           ShortcutCase{"Redo1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                                           ShortcutCase{"Cut1", QKeySequence(Qt::CTRL | Qt::Key_X)},
+                                           ShortcutCase{"Copy1", QKeySequence(Qt::CTRL | Qt::Key_C)},
+                                           ShortcutCase{"Paste1", QKeySequence(Qt::CTRL | Qt::Key_V)},
+                                           ShortcutCase{"DeleteRow1", QKeySequence(Qt::Key_Delete)}),
                          PrintedName());
 
 TEST_F(Keyboard, CtrlNStartsANewScriptUnlessARunLocksIt)
@@ -187,3 +195,29 @@ INSTANTIATE_TEST_SUITE_P(Window, StopKeys,
                          ::testing::Values(StopKeyCase{"Escape", QKeySequence(Qt::Key_Escape)},
                                            StopKeyCase{"ShiftF5", QKeySequence(Qt::SHIFT | Qt::Key_F5)}),
                          PrintedName());
+
+// The editing keys work on the list; in an edit box they are the box's own.
+TEST_F(Keyboard, EditingKeysUndoRedoDeleteAndMoveRows)
+{
+    load({plain("WAIT", "1000"), plain("GET_STAT"), plain("STOP")});
+    form->GroupBox1->selectRow(1);
+    form->GroupBox1->ListView1->setFocus();
+    press(QKeySequence(Qt::CTRL | Qt::Key_Up));
+    EXPECT_EQ(form->GroupBox1->table().row(0).command, QStringLiteral("GET_STAT"));
+    press(QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(form->state.rowCount, 2);
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(form->state.rowCount, 3);
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(form->GroupBox1->table().row(0).command, QStringLiteral("WAIT"));
+    press(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    EXPECT_EQ(form->state.rowCount, 2);
+
+    form->GroupBox1->Edit6->setFocus();
+    form->GroupBox1->Edit6->setText(QStringLiteral("ab"));
+    form->GroupBox1->Edit6->setCursorPosition(0);
+    QTest::keyClick(form->GroupBox1->Edit6, Qt::Key_Delete);
+    EXPECT_EQ(form->GroupBox1->Edit6->text(), QStringLiteral("b"));
+    EXPECT_EQ(form->state.rowCount, 2);
+}

@@ -2,12 +2,15 @@
 #include "tests/app/windowfixture.h"
 #include "tests/support/casenames.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 
 namespace {
 
@@ -124,10 +127,67 @@ TEST_F(WindowTest, RegionsHaveTheirCaptionsAndSizes)
     EXPECT_EQ(pages->tabText(1), QStringLiteral("Команды"));
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_TRUE(form->Memo1->toPlainText().startsWith(QStringLiteral("SET_DATA - установить данные на шине:")));
-    const QStringList menus{"Файл", "Режим", "Действия", "Вид", "?"};
+    const QStringList menus{"Файл", "Правка", "Режим", "Действия", "Вид", "?"};
     QStringList shown;
     for (QAction* menu : form->menuBar()->actions())
         shown << withoutMarks(menu->text());
     EXPECT_EQ(shown, menus);
+    QStringList editItems;
+    for (QAction* item : form->Edit1->actions())
+        editItems << (item->isSeparator() ? QStringLiteral("-") : withoutMarks(item->text()));
+    EXPECT_EQ(editItems, (QStringList{"Отменить", "Повторить", "-", "Вырезать", "Копировать", "Вставить", "-",
+                                      "Удалить строку"}));
     EXPECT_FALSE(form->Run1->isEnabled());
+}
+
+class Widths : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        form->show();
+    }
+    int commentWidth() { return form->GroupBox1->ListView1->horizontalHeader()->sectionSize(6); }
+    int listRightEdge()
+    {
+        const QHeaderView* header = form->GroupBox1->ListView1->horizontalHeader();
+        return header->sectionPosition(6) + header->sectionSize(6);
+    }
+};
+
+TEST_F(Widths, TheDesignedWindowKeepsTheDesignedScriptGroup)
+{
+    EXPECT_EQ(control<QWidget>("GroupBox1")->width(), 353);
+    EXPECT_EQ(commentWidth(), 100);
+}
+
+// Widening the window (as maximising it does) widens the script list as much as the command column, and the
+// comment column takes the list's new width.
+TEST_F(Widths, AWiderWindowWidensTheListAndItsComments)
+{
+    const int panelBefore = control<QWidget>("Panel1")->width();
+    form->resize(1691, 700);
+    QCoreApplication::processEvents();
+    const int groupGain = control<QWidget>("GroupBox1")->width() - 353;
+    const int panelGain = control<QWidget>("Panel1")->width() - panelBefore;
+    EXPECT_GT(groupGain, 400);
+    EXPECT_NEAR(groupGain, panelGain, 2);
+    EXPECT_GT(commentWidth(), 500);
+    EXPECT_EQ(listRightEdge(), form->GroupBox1->ListView1->viewport()->width());
+    // Narrowed again, it gives the width back down to the designed comment column.
+    form->resize(691, 480);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control<QWidget>("GroupBox1")->width(), 353);
+    EXPECT_EQ(commentWidth(), 100);
+}
+
+// A window that is wide before it is first shown (started maximised) shares its width the same way.
+TEST_F(WindowTest, AWindowShownWideSharesItsWidth)
+{
+    form->resize(1691, 700);
+    form->show();
+    QCoreApplication::processEvents();
+    const int groupGain = control<QWidget>("GroupBox1")->width() - 353;
+    EXPECT_GT(groupGain, 400);
+    EXPECT_GT(form->GroupBox1->ListView1->horizontalHeader()->sectionSize(6), 500);
 }

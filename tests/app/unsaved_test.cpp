@@ -29,7 +29,7 @@ TEST_F(Unsaved, TheTitleShowsChangesSinceNewOpenOrSave)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT *"));
     dialogs.answers = {path("lamp test.par")};
     click("ButSave");
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT - lamp test.par"));
     click("ButDelay");
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT - lamp test.par *"));
 
@@ -42,7 +42,7 @@ TEST_F(Unsaved, TheTitleShowsChangesSinceNewOpenOrSave)
     boxes.answers = {platform::Answer::No};
     dialogs.answers = {path("lamp test.par")};
     click("ButOpen");
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT - lamp test.par"));
 }
 
 enum class Edit { InsertRow, DeleteRow, EnterRow, LoadPicture, ClearPicture };
@@ -64,7 +64,7 @@ TEST_P(WhatCountsAsAChange, MarksTheTitle)
     put(path("two.par"), "[1]\r\nCommand=SET_DATA\r\nPar1=1\r\n[2]\r\nCommand=STOP\r\n");
     dialogs.answers = {path("two.par")};
     click("ButOpen");
-    ASSERT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT"));
+    ASSERT_EQ(form->windowTitle(), QStringLiteral("Kelvo LPT - two.par"));
     form->GroupBox1->selectRow(0);
     switch (GetParam().edit) {
     case Edit::InsertRow: click("ButGoto"); break;

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The open dialog keeps a name of its own.
                       DialogSequence{"notSharedWithOpen",
                                      {{"ButSave", "a.par", ""}, {"ButSave", "b.par", "a.par"}, {"ButOpen", "a.par", ""},
-                                      {"ButSave", "", "b.par"}, {"ButOpen", "", "a.par"}}}),
+                                      {"ButSave", "", "a.par"}, {"ButOpen", "", "a.par"}}}),
     PrintedName());
 
 // The file panel at many widths of the window: wherever the shortened path's last letter falls, the whole

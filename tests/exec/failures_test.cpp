@@ -13,6 +13,8 @@ struct FailureCase {
     const char* name;
     Row row;
     int32_t currentRowAfter;
+    // The failing cell, named for the second row.
+    const char* sentence;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out)
@@ -31,6 +33,7 @@ TEST_P(FailingRow, ReportsItsIndexStopsAndActsNoFurther)
     s.runFor(1000);
 
     EXPECT_EQ(s.host.comments, std::vector<QString>{"1: Error"});
+    EXPECT_EQ(s.host.sentences, std::vector<QString>{QString::fromUtf8(c.sentence)});
     EXPECT_EQ(s.host.stopTimes, std::vector<int64_t>{2 * R});
     EXPECT_EQ(s.writes(), std::vector<PortAccess>{dataWrite(R, 1)});
     EXPECT_EQ(s.state.currentRow, c.currentRowAfter);
@@ -41,20 +44,22 @@ TEST_P(FailingRow, ReportsItsIndexStopsAndActsNoFurther)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, FailingRow,
-    testing::Values(FailureCase{"SetData", {"SET_DATA", "abc"}, 2},
-                    FailureCase{"SetDataBlank", {"SET_DATA", " "}, 2},
-                    FailureCase{"SendDataPar2", {"SEND_DATA", "1", "abc", "0"}, 2},
-                    FailureCase{"SendDataPar3", {"SEND_DATA", "1", "1", "abc"}, 2},
-                    FailureCase{"SendDataPar1", {"SEND_DATA", "abc", "1", "0"}, 2},
-                    FailureCase{"SetCntrl", {"SET_CNTRL", "12 "}, 2},
-                    FailureCase{"Wait", {"WAIT", "abc"}, 2},
-                    FailureCase{"TriggerPar1", {"TRIGGER", "abc", "250", "1", "1"}, 2},
-                    FailureCase{"TriggerPar4", {"TRIGGER", "500", "250", "1", "abc"}, 2},
-                    FailureCase{"MonitorPeriod", {"MONITOR", "Result", "abc", "16", "STOP"}, 2},
-                    FailureCase{"MonitorMask", {"MONITOR", "Result", "100", "abc", "STOP"}, 2},
-                    FailureCase{"Goto", {"GOTO", "2147483648"}, 1},
-                    FailureCase{"IfMask", {"IF", "Result", "=", "abc", "STOP"}, 1},
-                    FailureCase{"IfTarget", {"IF", "Result", "=", "0", "x"}, 1}),
+    testing::Values(FailureCase{"SetData", {"SET_DATA", "2OO"}, 2, "Строка 2, Пар.1: «2OO» — не число"},
+                    FailureCase{"SetDataBlank", {"SET_DATA", " "}, 2, "Строка 2, Пар.1: « » — не число"},
+                    FailureCase{"SendDataPar2", {"SEND_DATA", "1", "abc", "0"}, 2, "Строка 2, Пар.2: «abc» — не число"},
+                    FailureCase{"SendDataPar3", {"SEND_DATA", "1", "1", "abc"}, 2, "Строка 2, Пар.3: «abc» — не число"},
+                    FailureCase{"SendDataPar1", {"SEND_DATA", "abc", "1", "0"}, 2, "Строка 2, Пар.1: «abc» — не число"},
+                    FailureCase{"SetCntrl", {"SET_CNTRL", "12 "}, 2, "Строка 2, Пар.1: «12 » — не число"},
+                    FailureCase{"Wait", {"WAIT", "abc"}, 2, "Строка 2, Пар.1: «abc» — не число"},
+                    FailureCase{"TriggerPar1", {"TRIGGER", "abc", "250", "1", "1"}, 2, "Строка 2, Пар.1: «abc» — не число"},
+                    FailureCase{"TriggerPar4", {"TRIGGER", "500", "250", "1", "abc"}, 2, "Строка 2, Пар.4: «abc» — не число"},
+                    FailureCase{"MonitorPeriod", {"MONITOR", "Result", "abc", "16", "STOP"}, 2,
+                                "Строка 2, Пар.2: «abc» — не число"},
+                    FailureCase{"MonitorMask", {"MONITOR", "Result", "100", "abc", "STOP"}, 2,
+                                "Строка 2, Пар.3: «abc» — не число"},
+                    FailureCase{"Goto", {"GOTO", "2147483648"}, 1, "Строка 2, Пар.1: «2147483648» — не число"},
+                    FailureCase{"IfMask", {"IF", "Result", "=", "abc", "STOP"}, 1, "Строка 2, Пар.3: «abc» — не число"},
+                    FailureCase{"IfTarget", {"IF", "Result", "=", "0", "x"}, 1, "Строка 2, Пар.4: «x» — не число"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StoredCase {

@@ -66,11 +66,17 @@ public:
     std::function<int64_t()> nowMs;
     std::vector<int64_t> stopTimes;
     std::vector<QString> comments;
+    // The same errors as the status bar and lptrun tell them.
+    std::vector<QString> sentences;
     int monitoringButtonReleases = 0;
     int activityChanges = 0;
 
     void runEnded() override { stopTimes.push_back(nowMs()); }
-    void rowError(const QString& text) override { comments.push_back(text); }
+    void rowError(const RowError& error) override
+    {
+        comments.push_back(error.commentText());
+        sentences.push_back(error.sentence());
+    }
     void monitorMatched() override { ++monitoringButtonReleases; }
     void activityChanged() override { ++activityChanges; }
 };

@@ -95,15 +95,31 @@ TEST_F(LptRun, StatusSetsWhatTheVirtualPortReads)
     EXPECT_EQ(idle.out, QStringLiteral("1 in 0x379 0x80\n3 out 0x378 0x01\n"));
 }
 
-TEST_F(LptRun, RowErrorPrintsTheRowIndexAndExitsOne)
+TEST_F(LptRun, RowErrorPrintsTheWindowsSentenceAfterTheFileAndExitsOne)
 {
     const Finished failed =
         run({QStringLiteral("--virtual"), QStringLiteral("--trace"),
              script("bad.par", "[1]\r\nCommand=SET_DATA\r\nPar1=85\r\n[2]\r\nCommand=SET_DATA\r\nPar1= \r\n"
                                "[3]\r\nCommand=SET_DATA\r\nPar1=1\r\n")});
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_EQ(failed.err, QStringLiteral("1: Error\n"));
+    // The reader drops the blank around a value, so the cell reads empty.
+    EXPECT_EQ(failed.err, QStringLiteral("%1: Строка 2, Пар.1: «» — не число\n").arg(dir.filePath("bad.par")));
     EXPECT_EQ(failed.out, QStringLiteral("1 out 0x378 0x55\n"));
+}
+
+// A row of no known command does nothing; lptrun says so once, naming every such row, and runs as before.
+TEST_F(LptRun, RowsOfNoKnownCommandAreNamedInOneWarning)
+{
+    const QString file = script("case.par", "[1]\r\nCommand=set_data\r\nPar1=85\r\n[2]\r\nCommand=SET_DATA\r\nPar1=1\r\n"
+                                            "[3]\r\nCommand=PAUSE\r\n[4]\r\nCommand=STOP\r\n");
+    const Finished ran = run({QStringLiteral("--virtual"), QStringLiteral("--trace"), file});
+    EXPECT_EQ(ran.exitCode, 0);
+    EXPECT_EQ(ran.err, QStringLiteral("lptrun: %1: rows 1, 3 hold no command of the twelve (the first: \"set_data\"), "
+                                      "so they do nothing\n")
+                           .arg(file));
+    EXPECT_EQ(ran.out, QStringLiteral("2 out 0x378 0x01\n"));
+    const Finished clean = run({QStringLiteral("--virtual"), script("clean.par", kSmallScript)});
+    EXPECT_EQ(clean.err, QString());
 }
 
 TEST_F(LptRun, RunsThatDoNotEndExitThree)

@@ -9,6 +9,7 @@
 #include "tools/lptrun/options.h"
 #include "tools/lptrun/runpath.h"
 #include "tools/lptrun/scriptloops.h"
+#include "tools/lptrun/scriptreport.h"
 #include "tools/lptrun/selftest.h"
 #include "tools/lptrun/serve.h"
 
@@ -110,6 +111,7 @@ int main(int argc, char** argv)
     }
     if (script.rows.empty())
         complain(QStringLiteral("%1 holds no script rows; there is nothing to run").arg(options.file));
+    warnAboutUnknownCommands(options.file, script);
 
     return options.virtualPort ? runVirtual(script, options) : runReal(script, options);
 }

@@ -26,8 +26,8 @@ public:
     // Still running with nothing left that could move it on: the timer service refused the next step, and
     // neither the generator nor the monitor runs.
     bool stalled() const;
-    // "<row>: Error" once a cell failed to convert.
-    const std::optional<QString>& rowError() const { return rowError_; }
+    // Once a cell failed to convert.
+    const std::optional<RowError>& rowError() const { return rowError_; }
     int32_t currentRow() const { return state_.currentRow; }
     // The run's owner, for whatever wants to watch the port or reach the pieces of the run.
     Session& session() { return session_; }
@@ -38,10 +38,10 @@ public:
 private:
     // SessionHost
     void runEnded() override;
-    void rowError(const QString& text) override { rowError_ = text; }
+    void rowError(const RowError& error) override { rowError_ = error; }
 
     MainState state_;
     NullLampSink lamps_;
     Session session_;
-    std::optional<QString> rowError_;
+    std::optional<RowError> rowError_;
 };

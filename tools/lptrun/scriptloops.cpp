@@ -3,6 +3,7 @@
 #include "tools/lptrun/complain.h"
 #include "tools/lptrun/exitcodes.h"
 #include "tools/lptrun/runner.h"
+#include "tools/lptrun/scriptreport.h"
 #include "tools/lptrun/stopsignals.h"
 
 #include <QEventLoop>
@@ -18,7 +19,7 @@ namespace {
 int outcome(const ScriptRunner& runner, bool limitReached, const RunnerOptions& options)
 {
     if (runner.rowError()) {
-        std::fprintf(stderr, "%s\n", qPrintable(*runner.rowError()));
+        reportRowError(options.file, *runner.rowError());
         return kRowError;
     }
     if (runner.ended())

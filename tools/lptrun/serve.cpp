@@ -12,6 +12,7 @@
 #include "tools/lptrun/complain.h"
 #include "tools/lptrun/exitcodes.h"
 #include "tools/lptrun/runner.h"
+#include "tools/lptrun/scriptreport.h"
 #include "tools/lptrun/stopsignals.h"
 
 #include <QEventLoop>
@@ -52,6 +53,7 @@ int serveOn(const RunnerOptions& options, PortDriver& port, platform::Multimedia
             complain(error.message());
             return kCannotStart;
         }
+        warnAboutUnknownCommands(options.file, script);
     }
     ScriptRunner runner(script, port, timers, windowTimers, sleeper);
     control::SessionTarget target(runner.session(), script,
@@ -80,7 +82,7 @@ int serveOn(const RunnerOptions& options, PortDriver& port, platform::Multimedia
     if (!runner.ended())
         runner.stop(); // no timer of the run may outlive it
     if (runner.rowError())
-        std::fprintf(stderr, "%s\n", qPrintable(*runner.rowError()));
+        reportRowError(options.file, *runner.rowError());
     return code;
 }
 

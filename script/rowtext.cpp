@@ -1,0 +1,47 @@
+#include "script/rowtext.h"
+
+#include "files/diskfile.h"
+#include "files/scriptfile.h"
+#include "platform/cp1251.h"
+#include "platform/errors.h"
+#include "platform/inifile.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// The file reader and writer work on files, so the text passes through one in a private folder.
+class ScratchFile {
+public:
+    ScratchFile()
+    {
+        if (!folder_.isValid())
+            throw platform::Exception(
+                QStringLiteral("Cannot create a temporary folder: %1").arg(folder_.errorString()));
+    }
+    QString path() const { return folder_.filePath(QStringLiteral("rows.par")); }
+
+private:
+    QTemporaryDir folder_;
+};
+
+} // namespace
+
+QString rowsAsText(const std::vector<ScriptRow>& rows)
+{
+    const ScratchFile scratch;
+    files::OpenedScript script;
+    script.rows = rows;
+    files::writeScriptFile(scratch.path(), script, QString(), 0);
+    platform::IniFile written = platform::IniFile::parse(files::readFileBytes(scratch.path()).value_or(QByteArray()));
+    written.eraseSection(QStringLiteral("Image"));
+    return platform::fromCp1251(written.toBytes());
+}
+
+std::vector<ScriptRow> rowsFromText(const QString& text)
+{
+    const ScratchFile scratch;
+    if (!files::replaceFileAtomically(scratch.path(), platform::toCp1251(text)))
+        throw platform::EFOpenError(QStringLiteral("Cannot open file %1").arg(scratch.path()));
+    return files::readScriptFile(scratch.path()).rows.toVector();
+}
