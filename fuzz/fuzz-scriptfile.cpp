@@ -31,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         const files::OpenedScript script = files::readScriptFile(opened);
         const QString picture = script.imagePaths.value(0);
-        files::writeScriptFile(opened, script, picture, script.loadedSectionCount);
+        files::writeScriptFile(opened, script, picture);
         files::readScriptFile(opened);
 
-        files::writeScriptFile(fresh, script, picture, 0);
+        files::writeScriptFile(fresh, script, picture);
         const files::OpenedScript again = files::readScriptFile(fresh);
         if (again.rows.size() != script.rows.size() || again.imagePaths != QStringList{readBack(picture)})
             std::abort();

@@ -61,7 +61,7 @@ int openInChild(const std::string& reader, const QString& path)
         // Opened, then saved over itself unchanged: the update in place, as the window saves.
         files::OpenedScript script = files::readScriptFile(path);
         timer.restart();
-        files::writeScriptFile(path, script, QString(), script.loadedSectionCount);
+        files::writeScriptFile(path, script, QString());
         rows = script.rowCount();
     } else if (reader == "qsettings") {
         QSettings settings(path, QSettings::IniFormat);
@@ -145,7 +145,7 @@ int main(int argc, char** argv)
             const files::OpenedScript script = scriptOf(rows);
             QElapsedTimer timer;
             timer.start();
-            files::writeScriptFile(path, script, QStringLiteral("/home/user/circuit.png"), 0);
+            files::writeScriptFile(path, script, QStringLiteral("/home/user/circuit.png"));
             saveMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         std::printf("saving %d rows to a new file: %s ms (min / median / max)\n", rows, bench::spread(saveMs).c_str());
