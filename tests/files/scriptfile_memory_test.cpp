@@ -1,5 +1,6 @@
 // Opening a file holds little memory whatever the file's shape: its peak stays within 4 times the file's size
-// plus a constant. Measured as the growth of the resident peak of a forked child that opens the file.
+// plus a constant; saving the opened rows over it, within about twice. Measured as the growth of the resident
+// peak of a forked child while it opens (or saves).
 #include "files/scriptfile.h"
 #include "tests/support/casenames.h"
 
@@ -10,6 +11,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,8 +48,9 @@ bool peakCanBeReset()
     return bool(reset << "5" << std::flush);
 }
 
-// In a forked child: how far the resident peak grew while the file was opened, in bytes; -1 when it failed.
-long long peakGrowthOfOpening(const QString& path)
+// In a forked child: how far the resident peak grew from where work called its start, in bytes; -1 when work
+// failed.
+long long peakGrowthInChild(const std::function<bool(const std::function<void()>& start)>& work)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -55,12 +59,17 @@ long long peakGrowthOfOpening(const QString& path)
     if (child == 0) {
         close(out[0]);
         long long growth = -1;
-        if (peakCanBeReset()) {
-            const long long before = statusKiB("VmRSS:");
-            const files::OpenedScript opened = files::readScriptFile(path);
-            growth = (statusKiB("VmHWM:") - before) * 1024;
-            if (opened.loadedSectionCount == 0)
-                growth = -1;
+        long long before = -1;
+        const auto start = [&] {
+            // Memory freed before (the opened file's bytes) would otherwise be reused unseen.
+            malloc_trim(0);
+            if (peakCanBeReset())
+                before = statusKiB("VmRSS:");
+        };
+        try {
+            if (work(start) && before >= 0)
+                growth = (statusKiB("VmHWM:") - before) * 1024;
+        } catch (...) {
         }
         [[maybe_unused]] const ssize_t written = write(out[1], &growth, sizeof growth);
         _exit(0);
@@ -75,6 +84,32 @@ long long peakGrowthOfOpening(const QString& path)
     return growth;
 }
 
+long long peakGrowthOfOpening(const QString& path)
+{
+    return peakGrowthInChild([&](const std::function<void()>& start) {
+        start();
+        return files::readScriptFile(path).loadedSectionCount != 0;
+    });
+}
+
+// The rows as opened, saved over the file: the window's save of an unchanged script.
+long long peakGrowthOfSaving(const QString& path)
+{
+    return peakGrowthInChild([&](const std::function<void()>& start) {
+        const files::OpenedScript opened = files::readScriptFile(path);
+        start();
+        files::writeScriptFile(path, opened, QString());
+        return true;
+    });
+}
+
+void putFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
 class OpeningMemory : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(OpeningMemory, PeakStaysWithinFourTimesTheFileAndAConstant)
@@ -86,10 +121,7 @@ TEST_P(OpeningMemory, PeakStaysWithinFourTimesTheFileAndAConstant)
         GTEST_SKIP() << "/proc/self/clear_refs cannot be written here";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("shape.par"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(GetParam().bytes), GetParam().bytes.size());
-    file.close();
+    putFile(path, GetParam().bytes);
 
     const long long growth = peakGrowthOfOpening(path);
     ASSERT_GE(growth, 0) << "the child could not open the file";
@@ -107,6 +139,60 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"ManyImageSections", QByteArray("[Image]\r\nLoadFile=p\r\n").repeated(1 << 20)},
                       Shape{"OneLongValue", "[1]\r\nComment=" + QByteArray(24 << 20, 'x') + "\r\n"},
                       Shape{"OneLongHeader", "[" + QByteArray(24 << 20, 'x') + "]\r\n"}),
+    PrintedName());
+
+QByteArray typicalRows(int count)
+{
+    QByteArray bytes;
+    for (int row = 1; row <= count; ++row)
+        bytes += "[" + QByteArray::number(row) + "]\r\nCommand=SET_DATA\r\nPar1=" + QByteArray::number(row % 256) +
+                 "\r\nPar2= \r\nPar3= \r\nPar4= \r\nComment=step " + QByteArray::number(row) + "\r\n";
+    return bytes + "[Image]\r\nLoadFile=\r\n";
+}
+
+struct SaveShape {
+    const char* name;
+    QByteArray bytes;
+    int timesTheFile; // the bound
+};
+
+void PrintTo(const SaveShape& shape, std::ostream* out)
+{
+    *out << shape.name;
+}
+
+class SavingMemory : public ::testing::TestWithParam<SaveShape> {};
+
+TEST_P(SavingMemory, PeakStaysWithinItsBound)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory resident on purpose";
+#endif
+    if (!peakCanBeReset())
+        GTEST_SKIP() << "/proc/self/clear_refs cannot be written here";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shape.par"));
+    putFile(path, GetParam().bytes);
+
+    const long long growth = peakGrowthOfSaving(path);
+    ASSERT_GE(growth, 0) << "the child could not save the file";
+    EXPECT_LE(growth, GetParam().timesTheFile * GetParam().bytes.size() + kConstantBytes)
+        << "file of " << GetParam().bytes.size() << " bytes";
+    RecordProperty("peakGrowthBytes", std::to_string(growth));
+}
+
+// Twice the file: its bytes, and what the rows take on their way out. A single long cell is given as UTF-16
+// text (two bytes a character) and then encoded, which takes up to twice more while it is written.
+// Shapes whose save writes about what they hold (a file of empty row sections would grow tenfold).
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SavingMemory,
+    ::testing::Values(SaveShape{"TypicalRows", typicalRows(300000), 2},
+                      SaveShape{"ManyKeysInOneSection", "[1]\r\n" + QByteArray("Key=1\r\n").repeated(3 << 20), 2},
+                      SaveShape{"ManyImageSections", QByteArray("[Image]\r\nLoadFile=p\r\n").repeated(1 << 20), 2},
+                      SaveShape{"ManyCommentLines",
+                                "[1]\r\nCommand=STOP\r\n" + QByteArray("; note\r\n").repeated(3 << 20), 2},
+                      SaveShape{"OneLongValue", "[1]\r\nComment=" + QByteArray(24 << 20, 'x') + "\r\n", 4},
+                      SaveShape{"OneLongHeader", "[" + QByteArray(24 << 20, 'x') + "]\r\n", 2}),
     PrintedName());
 
 } // namespace
