@@ -22,16 +22,6 @@ namespace {
 // What start-up work inside the reader (a first allocation arena, the reading buffer's rounding) may add.
 constexpr long long kConstantBytes = 16LL << 20;
 
-struct Shape {
-    const char* name;
-    QByteArray bytes;
-};
-
-void PrintTo(const Shape& shape, std::ostream* out)
-{
-    *out << shape.name;
-}
-
 long long statusKiB(const char* field)
 {
     std::ifstream status("/proc/self/status");
@@ -103,42 +93,64 @@ long long peakGrowthOfSaving(const QString& path)
     });
 }
 
-void putFile(const QString& path, const QByteArray& bytes)
+struct Shape {
+    const char* name;
+    QByteArray bytes;
+    int timesTheFile; // the bound, with kConstantBytes
+};
+
+void PrintTo(const Shape& shape, std::ostream* out)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
+    *out << shape.name;
 }
 
-class OpeningMemory : public ::testing::TestWithParam<Shape> {};
+class ShapeMemory : public ::testing::TestWithParam<Shape> {
+protected:
+    void SetUp() override
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "the address sanitizer keeps freed memory resident on purpose";
+#endif
+        if (!peakCanBeReset())
+            GTEST_SKIP() << "/proc/self/clear_refs cannot be written here";
+    }
+
+    QString shapeFile()
+    {
+        const QString path = dir.filePath(QStringLiteral("shape.par"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write(GetParam().bytes), GetParam().bytes.size());
+        return path;
+    }
+
+    void expectWithinTheBound(long long growth)
+    {
+        ASSERT_GE(growth, 0) << "the child failed";
+        EXPECT_LE(growth, GetParam().timesTheFile * GetParam().bytes.size() + kConstantBytes)
+            << "file of " << GetParam().bytes.size() << " bytes";
+        RecordProperty("peakGrowthBytes", std::to_string(growth));
+    }
+
+    QTemporaryDir dir;
+};
+
+class OpeningMemory : public ShapeMemory {};
 
 TEST_P(OpeningMemory, PeakStaysWithinFourTimesTheFileAndAConstant)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer keeps freed memory resident on purpose";
-#endif
-    if (!peakCanBeReset())
-        GTEST_SKIP() << "/proc/self/clear_refs cannot be written here";
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("shape.par"));
-    putFile(path, GetParam().bytes);
-
-    const long long growth = peakGrowthOfOpening(path);
-    ASSERT_GE(growth, 0) << "the child could not open the file";
-    EXPECT_LE(growth, 4 * GetParam().bytes.size() + kConstantBytes)
-        << "file of " << GetParam().bytes.size() << " bytes";
-    RecordProperty("peakGrowthBytes", std::to_string(growth));
+    expectWithinTheBound(peakGrowthOfOpening(shapeFile()));
 }
 
 // About 24 MB each, so that a per-line or per-section cost of a few dozen bytes shows far above the constant.
 INSTANTIATE_TEST_SUITE_P(
     Shapes, OpeningMemory,
-    ::testing::Values(Shape{"EmptySections", QByteArray("[a]\r\n").repeated(5 << 20)},
-                      Shape{"EmptySectionsWithoutLineEnds", QByteArray("[a]\n").repeated(6 << 20)},
-                      Shape{"ManyKeysInOneSection", "[1]\r\n" + QByteArray("Key=1\r\n").repeated(3 << 20)},
-                      Shape{"ManyImageSections", QByteArray("[Image]\r\nLoadFile=p\r\n").repeated(1 << 20)},
-                      Shape{"OneLongValue", "[1]\r\nComment=" + QByteArray(24 << 20, 'x') + "\r\n"},
-                      Shape{"OneLongHeader", "[" + QByteArray(24 << 20, 'x') + "]\r\n"}),
+    ::testing::Values(Shape{"EmptySections", QByteArray("[a]\r\n").repeated(5 << 20), 4},
+                      Shape{"EmptySectionsWithoutLineEnds", QByteArray("[a]\n").repeated(6 << 20), 4},
+                      Shape{"ManyKeysInOneSection", "[1]\r\n" + QByteArray("Key=1\r\n").repeated(3 << 20), 4},
+                      Shape{"ManyImageSections", QByteArray("[Image]\r\nLoadFile=p\r\n").repeated(1 << 20), 4},
+                      Shape{"OneLongValue", "[1]\r\nComment=" + QByteArray(24 << 20, 'x') + "\r\n", 4},
+                      Shape{"OneLongHeader", "[" + QByteArray(24 << 20, 'x') + "]\r\n", 4}),
     PrintedName());
 
 QByteArray typicalRows(int count)
@@ -150,35 +162,11 @@ QByteArray typicalRows(int count)
     return bytes + "[Image]\r\nLoadFile=\r\n";
 }
 
-struct SaveShape {
-    const char* name;
-    QByteArray bytes;
-    int timesTheFile; // the bound
-};
-
-void PrintTo(const SaveShape& shape, std::ostream* out)
-{
-    *out << shape.name;
-}
-
-class SavingMemory : public ::testing::TestWithParam<SaveShape> {};
+class SavingMemory : public ShapeMemory {};
 
 TEST_P(SavingMemory, PeakStaysWithinItsBound)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer keeps freed memory resident on purpose";
-#endif
-    if (!peakCanBeReset())
-        GTEST_SKIP() << "/proc/self/clear_refs cannot be written here";
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("shape.par"));
-    putFile(path, GetParam().bytes);
-
-    const long long growth = peakGrowthOfSaving(path);
-    ASSERT_GE(growth, 0) << "the child could not save the file";
-    EXPECT_LE(growth, GetParam().timesTheFile * GetParam().bytes.size() + kConstantBytes)
-        << "file of " << GetParam().bytes.size() << " bytes";
-    RecordProperty("peakGrowthBytes", std::to_string(growth));
+    expectWithinTheBound(peakGrowthOfSaving(shapeFile()));
 }
 
 // Twice the file: its bytes, and what the rows take on their way out. A single long cell is given as UTF-16
@@ -186,13 +174,13 @@ TEST_P(SavingMemory, PeakStaysWithinItsBound)
 // Shapes whose save writes about what they hold (a file of empty row sections would grow tenfold).
 INSTANTIATE_TEST_SUITE_P(
     Shapes, SavingMemory,
-    ::testing::Values(SaveShape{"TypicalRows", typicalRows(300000), 2},
-                      SaveShape{"ManyKeysInOneSection", "[1]\r\n" + QByteArray("Key=1\r\n").repeated(3 << 20), 2},
-                      SaveShape{"ManyImageSections", QByteArray("[Image]\r\nLoadFile=p\r\n").repeated(1 << 20), 2},
-                      SaveShape{"ManyCommentLines",
+    ::testing::Values(Shape{"TypicalRows", typicalRows(300000), 2},
+                      Shape{"ManyKeysInOneSection", "[1]\r\n" + QByteArray("Key=1\r\n").repeated(3 << 20), 2},
+                      Shape{"ManyImageSections", QByteArray("[Image]\r\nLoadFile=p\r\n").repeated(1 << 20), 2},
+                      Shape{"ManyCommentLines",
                                 "[1]\r\nCommand=STOP\r\n" + QByteArray("; note\r\n").repeated(3 << 20), 2},
-                      SaveShape{"OneLongValue", "[1]\r\nComment=" + QByteArray(24 << 20, 'x') + "\r\n", 4},
-                      SaveShape{"OneLongHeader", "[" + QByteArray(24 << 20, 'x') + "]\r\n", 2}),
+                      Shape{"OneLongValue", "[1]\r\nComment=" + QByteArray(24 << 20, 'x') + "\r\n", 4},
+                      Shape{"OneLongHeader", "[" + QByteArray(24 << 20, 'x') + "]\r\n", 2}),
     PrintedName());
 
 } // namespace
