@@ -79,7 +79,7 @@ bool ScriptDocument::saveScript()
         return false;
     controls_.setStatusText(0, kProgrammingModeText);
     controls_.setStatusText(1, kStoppedText);
-    files::writeScriptFile(dialog.fileName, controls_.GroupBox1->table(), picturePath, state_.loadedSectionCount);
+    files::writeScriptFile(dialog.fileName, controls_.GroupBox1->table(), picturePath);
     // Only a file that was written is named: after a failure panel 2 still shows the last good one.
     controls_.setStatusText(2, dialog.fileName);
     startUnchanged(dialog.fileName);

@@ -147,7 +147,7 @@ void RowStore::setCell(size_t row, Cell which, const QString& text)
     dropUnusedSoon(freed);
 }
 
-void RowStore::appendFromFile(const FileCells& cells)
+void RowStore::appendFromFile(const FileCells& cells, bool utf8)
 {
     std::array<Kept, kCells> kept{};
     std::array<QByteArrayView, kCells> bytes{};
@@ -155,7 +155,7 @@ void RowStore::appendFromFile(const FileCells& cells)
         if (!cells[i]) {
             kept[i] = Kept::Missing;
         } else if (!cells[i]->isEmpty()) {
-            kept[i] = Kept::Cp1251;
+            kept[i] = utf8 ? Kept::Utf8 : Kept::Cp1251;
             bytes[i] = *cells[i];
         }
     }

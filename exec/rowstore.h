@@ -34,10 +34,10 @@ public:
     void erase(size_t position);
     void setCell(size_t row, Cell which, const QString& text);
 
-    // A row read from a file: each stored cell's bytes in code page 1251 as they stand there, or nothing when
-    // its key is missing (it then reads "none").
+    // A row read from a file: each stored cell's bytes as they stand there, in code page 1251 or, for a file
+    // marked as UTF-8, in UTF-8; or nothing when its key is missing (it then reads "none").
     using FileCells = std::array<std::optional<QByteArrayView>, 6>;
-    void appendFromFile(const FileCells& cells);
+    void appendFromFile(const FileCells& cells, bool utf8 = false);
     // Before reading a file of fileBytes with at most rows sections: its records never take more than the file,
     // and what stays unused is never touched, so costs no memory. squeeze() gives the unused part back.
     void reserveForFile(qsizetype fileBytes, qsizetype rows);

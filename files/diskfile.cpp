@@ -1,6 +1,5 @@
 #include "files/diskfile.h"
 
-#include "files/atomicfile.h"
 #include "platform/errors.h"
 
 #include <QFile>
@@ -65,10 +64,17 @@ std::optional<QByteArray> readFileBytes(const QString& path)
     }
 }
 
-bool replaceFileAtomically(const QString& path, QByteArrayView bytes)
+DiskStamp diskStampOf(const QString& path)
 {
-    AtomicFile file(path);
-    return file.open() && file.write(bytes.data(), size_t(bytes.size())) && file.commit();
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {true, int64_t(status.st_size), int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+bool changedOnDisk(const QString& path, const DiskStamp& stamp)
+{
+    return diskStampOf(path) != stamp;
 }
 
 } // namespace files

@@ -1,5 +1,5 @@
 #pragma once
-// Whole-file reading and all-or-nothing replacing, for the script files.
+// Whole-file reading and telling whether a file changed, for the script files.
 #include <QByteArray>
 #include <QString>
 
@@ -16,9 +16,20 @@ inline constexpr int64_t kMaxScriptFileBytes = int64_t(256) * 1024 * 1024;
 // device; none of them is waited for), or more than kMaxScriptFileBytes.
 std::optional<QByteArray> readFileBytes(const QString& path);
 
-// Puts bytes in place of the file's content in one step, through AtomicFile (files/atomicfile.h): a failure at
-// any point leaves the old file exactly as it was, and a save killed half-way leaves nothing behind. False on
-// any failure.
-bool replaceFileAtomically(const QString& path, QByteArrayView bytes);
+// A file as the disk last showed it: enough to tell that another program wrote it since.
+struct DiskStamp {
+    bool exists = false;
+    int64_t size = 0;
+    int64_t modifiedNs = 0; // the modification time, nanoseconds since the epoch
+
+    friend bool operator==(const DiskStamp&, const DiskStamp&) = default;
+};
+
+// The stamp of the file the path names after its links; a file that is missing or cannot be looked at has
+// exists false.
+DiskStamp diskStampOf(const QString& path);
+
+// The file's size or modification time is not what the stamp says (or it appeared or went away).
+bool changedOnDisk(const QString& path, const DiskStamp& stamp);
 
 } // namespace files

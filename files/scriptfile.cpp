@@ -1,7 +1,9 @@
 #include "files/scriptfile.h"
 
-#include "files/diskfile.h"
+#include "files/atomicfile.h"
 #include "files/outofmemory.h"
+#include "files/rowsections.h"
+#include "files/scriptsave.h"
 #include "platform/cp1251.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
@@ -16,17 +18,10 @@ namespace files {
 
 namespace {
 
-const QString kImageSection = QStringLiteral("Image");
-const QString kLoadFileKey = QStringLiteral("LoadFile");
-
-// The stored cells in the order they are written.
-constexpr std::array<Cell, 6> kStoredCells{Cell::Command, Cell::Par1, Cell::Par2, Cell::Par3, Cell::Par4, Cell::Comment};
-const std::array<QString, 6> kKeys{QStringLiteral("Command"), QStringLiteral("Par1"), QStringLiteral("Par2"),
-                                   QStringLiteral("Par3"), QStringLiteral("Par4"), QStringLiteral("Comment")};
-
 // The section being read: a row's cells, or an Image section's path; the first of equal keys counts.
 struct SectionBeingRead {
     bool image = false;
+    bool utf8 = false;
     RowStore::FileCells cells;
     std::optional<QByteArrayView> loadFile;
 
@@ -37,19 +32,21 @@ struct SectionBeingRead {
                 loadFile = line.value();
             return;
         }
-        for (size_t key = 0; key < kKeys.size(); ++key)
-            if (!cells[key] && platform::sameProfileName(line.name, kKeys[key]))
+        for (size_t key = 0; key < kRowKeys.size(); ++key)
+            if (!cells[key] && platform::sameProfileName(line.name, kRowKeys[key]))
                 cells[key] = line.value();
     }
 
     void endInto(OpenedScript& script) const
     {
         if (!image) {
-            script.rows.appendFromFile(cells);
+            script.rows.appendFromFile(cells, utf8);
             return;
         }
         // A path like the one before shares its text.
-        const QString path = loadFile ? platform::fromCp1251(*loadFile) : kMissingCell;
+        const QString path = !loadFile ? kMissingCell
+                             : utf8    ? QString::fromUtf8(*loadFile)
+                                       : platform::fromCp1251(*loadFile);
         script.imagePaths.append(!script.imagePaths.isEmpty() && script.imagePaths.back() == path
                                      ? script.imagePaths.back()
                                      : path);
@@ -59,8 +56,13 @@ struct SectionBeingRead {
 OpenedScript scriptFromBytes(QByteArrayView bytes)
 {
     OpenedScript script;
+    const bool utf8 = bytes.startsWith(kUtf8Mark);
+    if (utf8)
+        bytes = bytes.sliced(kUtf8Mark.size());
     // Every header holds a "[".
-    script.rows.reserveForFile(bytes.size(), bytes.count('['));
+    const qsizetype headerBound = bytes.count('[');
+    script.rows.reserveForFile(bytes.size(), headerBound);
+    RepeatedSections repeated(headerBound);
     std::optional<SectionBeingRead> section; // none before the first header
     qsizetype pos = 0;
     while (pos < bytes.size()) {
@@ -71,6 +73,8 @@ OpenedScript scriptFromBytes(QByteArrayView bytes)
                 section->endInto(script);
             section.emplace();
             section->image = QLatin1StringView(line.name) == kImageSection;
+            section->utf8 = utf8;
+            repeated.see(line.name);
             ++script.loadedSectionCount;
         } else if (line.kind == platform::ProfileLine::Kind::Key && section) {
             section->take(line);
@@ -79,6 +83,7 @@ OpenedScript scriptFromBytes(QByteArrayView bytes)
     if (section)
         section->endInto(script);
     script.rows.squeeze();
+    script.repeatedSections = repeated.takeNames(script.moreRepeatedSections);
     return script;
 }
 
@@ -92,6 +97,21 @@ std::optional<QString> OpenedScript::pictureToShow() const
     return std::nullopt;
 }
 
+QString OpenedScript::repeatedSectionsMessage(const QString& path) const
+{
+    if (repeatedSections.isEmpty())
+        return {};
+    QString names = QLatin1Char('[') + repeatedSections.join(QStringLiteral("], [")) + QLatin1Char(']');
+    if (moreRepeatedSections)
+        names += QStringLiteral(" и другие");
+    const bool one = repeatedSections.size() == 1 && !moreRepeatedSections;
+    return (one ? QStringLiteral("В скрипте %1 раздел %2 встречается несколько раз. ")
+                : QStringLiteral("В скрипте %1 разделы %2 встречаются несколько раз. "))
+               .arg(path, names)
+           + QStringLiteral("Строки пронумерованы по порядку разделов в файле; при сохранении каждая строка "
+                            "будет записана в свой раздел один раз.");
+}
+
 QString OpenedScript::cell(int row, Cell which) const
 {
     return which == Cell::Number ? QString::number(row + 1) : rows.cell(size_t(row), which);
@@ -99,14 +119,19 @@ QString OpenedScript::cell(int row, Cell which) const
 
 OpenedScript readScriptFile(const QString& path)
 try {
+    // Taken before the bytes: a write in between shows as a change, never hides one.
+    const DiskStamp stamp = diskStampOf(path);
     const std::optional<QByteArray> bytes = readFileBytes(path);
-    return bytes ? scriptFromBytes(*bytes) : OpenedScript();
+    OpenedScript script = bytes ? scriptFromBytes(*bytes) : OpenedScript();
+    script.stamp = stamp;
+    return script;
 } catch (const std::bad_alloc&) {
     throw platform::EFOpenError(QStringLiteral("Cannot open file %1: %2").arg(path, kOutOfMemory));
 }
 
 OpenedScript openScriptFile(const QString& path)
 try {
+    const DiskStamp stamp = diskStampOf(path);
     const std::optional<QByteArray> bytes = readFileBytes(path);
     if (!bytes)
         throw platform::EFOpenError(QStringLiteral("Не удалось открыть скрипт %1: файл не найден.").arg(path));
@@ -114,13 +139,13 @@ try {
     if (script.loadedSectionCount == 0)
         throw platform::EFOpenError(
             QStringLiteral("Не удалось открыть скрипт %1: в файле нет ни одного раздела.").arg(path));
+    script.stamp = stamp;
     return script;
 } catch (const std::bad_alloc&) {
     throw platform::EFOpenError(QStringLiteral("Не удалось открыть скрипт %1: не хватает памяти.").arg(path));
 }
 
-void writeScriptFile(const QString& path, const ScriptRows& rows, const QString& picturePath,
-                     int32_t loadedSectionCount)
+DiskStamp writeScriptFile(const QString& path, const ScriptRows& rows, const QString& picturePath)
 try {
     const platform::EIniFileException unableToWrite(QStringLiteral("Unable to write to %1").arg(path));
     std::optional<QByteArray> present;
@@ -129,20 +154,14 @@ try {
     } catch (const platform::EFOpenError&) {
         throw unableToWrite; // what cannot be read cannot be updated without losing it
     }
-    platform::IniFile profile = present ? platform::IniFile::parse(std::move(*present)) : platform::IniFile();
-
-    const int count = rows.rowCount();
-    for (int row = 0; row < count; ++row) {
-        const QString section = QString::number(row + 1);
-        for (size_t key = 0; key < kKeys.size(); ++key)
-            profile.writeString(section, kKeys[key], rows.cell(row, kStoredCells[key]));
-    }
-    profile.writeString(kImageSection, kLoadFileKey, picturePath);
-    for (int64_t leftOver = int64_t(count) + 1; leftOver <= loadedSectionCount; ++leftOver)
-        profile.eraseSection(QString::number(leftOver));
-
-    if (!replaceFileAtomically(path, profile.toBytes()))
+    AtomicFile file(path);
+    if (!file.open())
         throw unableToWrite;
+    const bool merged = mergeScript(present ? QByteArrayView(*present) : QByteArrayView(), rows, picturePath,
+                                    [&](QByteArrayView piece) { return file.write(piece.data(), size_t(piece.size())); });
+    if (!merged || !file.commit())
+        throw unableToWrite;
+    return diskStampOf(path);
 } catch (const std::bad_alloc&) {
     throw platform::EIniFileException(QStringLiteral("Unable to write to %1: %2").arg(path, kOutOfMemory));
 }

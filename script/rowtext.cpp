@@ -1,5 +1,6 @@
 #include "script/rowtext.h"
 
+#include "files/atomicfile.h"
 #include "files/diskfile.h"
 #include "files/scriptfile.h"
 #include "platform/cp1251.h"
@@ -32,7 +33,7 @@ QString rowsAsText(const std::vector<ScriptRow>& rows)
     const ScratchFile scratch;
     files::OpenedScript script;
     script.rows = rows;
-    files::writeScriptFile(scratch.path(), script, QString(), 0);
+    files::writeScriptFile(scratch.path(), script, QString());
     platform::IniFile written = platform::IniFile::parse(files::readFileBytes(scratch.path()).value_or(QByteArray()));
     written.eraseSection(QStringLiteral("Image"));
     return platform::fromCp1251(written.toBytes());
@@ -41,7 +42,9 @@ QString rowsAsText(const std::vector<ScriptRow>& rows)
 std::vector<ScriptRow> rowsFromText(const QString& text)
 {
     const ScratchFile scratch;
-    if (!files::replaceFileAtomically(scratch.path(), platform::toCp1251(text)))
-        throw platform::EFOpenError(QStringLiteral("Cannot open file %1").arg(scratch.path()));
+    const QByteArray bytes = platform::toCp1251(text);
+    files::AtomicFile file(scratch.path());
+    if (!file.open() || !file.write(bytes.constData(), size_t(bytes.size())) || !file.commit())
+        throw platform::EFOpenError(QStringLiteral("Cannot open file %1: %2").arg(scratch.path(), file.error()));
     return files::readScriptFile(scratch.path()).rows.toVector();
 }

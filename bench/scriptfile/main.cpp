@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <spawn.h>
 #include <string>
@@ -49,26 +50,48 @@ long peakResidentKiB()
     return 0;
 }
 
-// In the child: opens the file with the reader (or saves it over itself) and prints the time it took in ns, the rows it saw and its peak.
+// The resident size now, in KiB, after giving freed memory back, with the peak set back to it where the
+// kernel allows; -1 when it does not.
+long residentFromHereKiB()
+{
+    malloc_trim(0);
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
+        return -1;
+    reset.close();
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// In the child: opens the file with the reader (or saves it over itself) and prints the time it took in ns, the
+// rows it saw, its peak, and for the save how far the peak grew above the opened script (-1 otherwise).
 int openInChild(const std::string& reader, const QString& path)
 {
     QElapsedTimer timer;
     timer.start();
     long long rows = 0;
+    long savedFromKiB = -1;
     if (reader == "ours") {
         rows = files::readScriptFile(path).rowCount();
     } else if (reader == "save") {
         // Opened, then saved over itself unchanged: the update in place, as the window saves.
         files::OpenedScript script = files::readScriptFile(path);
+        savedFromKiB = residentFromHereKiB();
         timer.restart();
-        files::writeScriptFile(path, script, QString(), script.loadedSectionCount);
+        files::writeScriptFile(path, script, QString());
         rows = script.rowCount();
     } else if (reader == "qsettings") {
         QSettings settings(path, QSettings::IniFormat);
         rows = settings.childGroups().size();
     }
     const long long ns = timer.nsecsElapsed();
-    std::printf("%lld %lld %ld\n", ns, rows, peakResidentKiB());
+    const long peak = peakResidentKiB();
+    std::printf("%lld %lld %ld %ld\n", ns, rows, peak, savedFromKiB < 0 ? -1 : peak - savedFromKiB);
     return 0;
 }
 
@@ -79,6 +102,7 @@ struct ChildFigures {
     double ms = 0;
     long long rows = 0;
     long peakKiB = 0;
+    long ownGrowthKiB = -1; // the save's, above the opened script
 };
 
 ChildFigures runChild(const char* self, const char* reader, const QString& path)
@@ -105,7 +129,7 @@ ChildFigures runChild(const char* self, const char* reader, const QString& path)
     ChildFigures figures;
     long long ns = 0;
     if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0
-        || std::sscanf(text, "%lld %lld %ld", &ns, &figures.rows, &figures.peakKiB) != 3) {
+        || std::sscanf(text, "%lld %lld %ld %ld", &ns, &figures.rows, &figures.peakKiB, &figures.ownGrowthKiB) != 4) {
         std::fprintf(stderr, "the %s child failed on %s\n", reader, file.constData());
         std::exit(1);
     }
@@ -117,6 +141,7 @@ struct Measured {
     std::vector<double> ms;
     std::vector<double> bytesPerRow; // peak above the empty child
     std::vector<double> timesFile;   // peak above the empty child over the file's size
+    std::vector<double> ownTimesFile; // the save's own growth over the file's size
 };
 
 } // namespace
@@ -145,7 +170,7 @@ int main(int argc, char** argv)
             const files::OpenedScript script = scriptOf(rows);
             QElapsedTimer timer;
             timer.start();
-            files::writeScriptFile(path, script, QStringLiteral("/home/user/circuit.png"), 0);
+            files::writeScriptFile(path, script, QStringLiteral("/home/user/circuit.png"));
             saveMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         std::printf("saving %d rows to a new file: %s ms (min / median / max)\n", rows, bench::spread(saveMs).c_str());
@@ -180,6 +205,8 @@ int main(int argc, char** argv)
                 m.ms.push_back(one.ms);
                 m.bytesPerRow.push_back(above / double(c.rows));
                 m.timesFile.push_back(above / c.sizeBytes);
+                if (one.ownGrowthKiB >= 0)
+                    m.ownTimesFile.push_back(double(one.ownGrowthKiB) * 1024 / c.sizeBytes);
             }
         }
     }
@@ -189,8 +216,13 @@ int main(int argc, char** argv)
             std::printf("  %-24s %s ms, peak above an empty run %s bytes a row = %s x the file\n",
                         kShown.at(reader), bench::spread(m.ms).c_str(), bench::spread(m.bytesPerRow, "%.0f").c_str(),
                         bench::spread(m.timesFile, "%.2f").c_str());
+        if (const auto save = figures[c.name].find("save");
+            save != figures[c.name].end() && !save->second.ownTimesFile.empty())
+            std::printf("  %-24s %s x the file above the opened script\n", "the save's own peak",
+                        bench::spread(save->second.ownTimesFile, "%.2f").c_str());
     }
-    std::printf("aims: 1,000,000 rows open in <= 1.5 s with a peak <= 300 bytes a row; any file's peak <= 4x its size\n");
+    std::printf("aims: 1,000,000 rows open in <= 1.5 s with a peak <= 300 bytes a row; any file's peak <= 4x its size;\n"
+                "      a save's own peak about 2x the file\n");
     std::printf("%s\n", bench::machineLoad().c_str());
     return 0;
 }

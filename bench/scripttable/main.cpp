@@ -79,7 +79,7 @@ void measureMillionRows(ScriptEditor& editor)
     {
         files::OpenedScript script;
         script.rows = waitRows(kMillion - 1);
-        files::writeScriptFile(path, script, QString(), 0);
+        files::writeScriptFile(path, script, QString());
     }
     editor.ButNewClick();
     QApplication::processEvents();

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("Cannot open file %1: out of memory")},
         MemoryCase{"OpenInTheWindow", [](const QString& path) { files::openScriptFile(path); },
                    QStringLiteral("Не удалось открыть скрипт %1: не хватает памяти.")},
-        MemoryCase{"Save", [](const QString& path) { files::writeScriptFile(path, oneRow(), QString(), 1); },
+        MemoryCase{"Save", [](const QString& path) { files::writeScriptFile(path, oneRow(), QString()); },
                    QStringLiteral("Unable to write to %1: out of memory")}),
     PrintedName());
 

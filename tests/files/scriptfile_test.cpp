@@ -53,11 +53,11 @@ protected:
     }
 
     // The save must fail with the platform's text and leave every file as it was.
-    void expectUnableToWrite(const QString& target, const OpenedScript& script, int32_t loaded = 0)
+    void expectUnableToWrite(const QString& target, const OpenedScript& script)
     {
         const QStringList before = entries();
         try {
-            files::writeScriptFile(target, script, QString(), loaded);
+            files::writeScriptFile(target, script, QString());
             FAIL() << "saved into " << target.toStdString();
         } catch (const platform::EIniFileException& error) {
             EXPECT_EQ(error.message(), QStringLiteral("Unable to write to ") + target);
@@ -71,7 +71,7 @@ protected:
 TEST_F(ScriptFileTest, ThreeRowScriptWithoutPictureIsWrittenByteForByte)
 {
     const QString file = path("three.par");
-    files::writeScriptFile(file, scriptOf({row("SET_DATA", "85"), row("WAIT", "500"), row("STOP")}), QString(), 0);
+    files::writeScriptFile(file, scriptOf({row("SET_DATA", "85"), row("WAIT", "500"), row("STOP")}), QString());
     EXPECT_EQ(contentOf(file), QByteArray("[1]\r\nCommand=SET_DATA\r\nPar1=85\r\nPar2= \r\nPar3= \r\nPar4= \r\n"
                                           "Comment= \r\n"
                                           "[2]\r\nCommand=WAIT\r\nPar1=500\r\nPar2= \r\nPar3= \r\nPar4= \r\n"
@@ -84,7 +84,7 @@ TEST_F(ScriptFileTest, ThreeRowScriptWithoutPictureIsWrittenByteForByte)
 TEST_F(ScriptFileTest, InitialScriptIsOneStopSectionAndTheImage)
 {
     const QString file = path("new.par");
-    files::writeScriptFile(file, scriptOf({row("STOP")}), QString(), 0);
+    files::writeScriptFile(file, scriptOf({row("STOP")}), QString());
     EXPECT_EQ(contentOf(file), QByteArray("[1]\r\nCommand=STOP\r\nPar1= \r\nPar2= \r\nPar3= \r\nPar4= \r\n"
                                           "Comment= \r\n[Image]\r\nLoadFile=\r\n"));
 }
@@ -95,7 +95,7 @@ TEST_F(ScriptFileTest, IfComparisonsAndCyrillicCommentsComeBack)
     files::writeScriptFile(file,
                            scriptOf({row("IF", "Result", "=", "16", "STOP"), row("IF", "Result", "!=", "3", "7"),
                                      row("MONITOR", "Result", "49", "31", "STOP", "Стоп мониторинг")}),
-                           QStringLiteral("/tmp/схема.png"), 0);
+                           QStringLiteral("/tmp/схема.png"));
     const QByteArray bytes = contentOf(file);
     EXPECT_TRUE(bytes.contains("\r\nPar2==\r\n"));
     EXPECT_TRUE(bytes.contains(platform::toCp1251(u"Comment=Стоп мониторинг\r\n")));
@@ -111,7 +111,7 @@ TEST_F(ScriptFileTest, IfComparisonsAndCyrillicCommentsComeBack)
 TEST_F(ScriptFileTest, BlankCellsReadBackEmptyAndTrailingSpacesAreLost)
 {
     const QString file = path("blank.par");
-    files::writeScriptFile(file, scriptOf({row("STOP ", " ", "", " 5 ")}), QString(), 0);
+    files::writeScriptFile(file, scriptOf({row("STOP ", " ", "", " 5 ")}), QString());
     const OpenedScript opened = files::readScriptFile(file);
     ASSERT_EQ(opened.rows.size(), 1u);
     EXPECT_EQ(opened.rows[0], row("STOP", "", "", "5", "", ""));
@@ -130,7 +130,7 @@ TEST_F(ScriptFileTest, OpenThenSaveUnchangedKeepsEveryRowSection)
     EXPECT_EQ(opened.cell(2, Cell::Number), QStringLiteral("3"));
     EXPECT_EQ(opened.rows[2].command, QStringLiteral("STOP"));
 
-    files::writeScriptFile(file, opened, QString(), opened.loadedSectionCount);
+    files::writeScriptFile(file, opened, QString());
     EXPECT_EQ(sectionsOf(file), (QStringList{"1", "2", "Image", "3"}));
     const OpenedScript again = files::readScriptFile(file);
     EXPECT_EQ(again.rows, opened.rows);
@@ -143,7 +143,7 @@ TEST_F(ScriptFileTest, SavingFewerRowsErasesTheLeftOverSections)
     std::vector<ScriptRow> ten;
     for (int i = 1; i <= 10; ++i)
         ten.push_back(row("WAIT", QByteArray::number(i * 100).constData()));
-    files::writeScriptFile(file, scriptOf(ten), QString(), 0);
+    files::writeScriptFile(file, scriptOf(ten), QString());
     const OpenedScript opened = files::readScriptFile(file);
     ASSERT_EQ(opened.loadedSectionCount, 11);
 
@@ -151,7 +151,7 @@ TEST_F(ScriptFileTest, SavingFewerRowsErasesTheLeftOverSections)
     std::vector<ScriptRow> six;
     for (const int kept : {0, 1, 4, 5, 8, 9})
         six.push_back(opened.rows[size_t(kept)]);
-    files::writeScriptFile(file, scriptOf(six), QString(), opened.loadedSectionCount);
+    files::writeScriptFile(file, scriptOf(six), QString());
 
     EXPECT_EQ(sectionsOf(file), (QStringList{"1", "2", "3", "4", "5", "6", "Image"}));
     const OpenedScript reopened = files::readScriptFile(file);
@@ -165,7 +165,7 @@ TEST_F(ScriptFileTest, SavingAfterAFileWithoutImageErasesEveryLeftOverRow)
     put(file, "[1]\r\nCommand=SET_DATA\r\n[2]\r\nCommand=WAIT\r\n[3]\r\nCommand=STOP\r\n");
     const OpenedScript opened = files::readScriptFile(file);
     ASSERT_EQ(opened.loadedSectionCount, 3);
-    files::writeScriptFile(file, scriptOf({opened.rows[0]}), QString(), opened.loadedSectionCount);
+    files::writeScriptFile(file, scriptOf({opened.rows[0]}), QString());
     EXPECT_EQ(sectionsOf(file), (QStringList{"1", "Image"}));
 }
 
@@ -173,7 +173,7 @@ TEST_F(ScriptFileTest, SavingKeepsWhatElseTheFileHolds)
 {
     const QString file = path("notes.par");
     put(file, "; wired to the relay board\r\n[1]\r\nCommand=WAIT\r\nAuthor=me\r\n[Extra]\r\nKey=1\r\n");
-    files::writeScriptFile(file, scriptOf({row("STOP")}), QStringLiteral("/pics/board.png"), 3);
+    files::writeScriptFile(file, scriptOf({row("STOP")}), QStringLiteral("/pics/board.png"));
     EXPECT_EQ(contentOf(file), QByteArray("; wired to the relay board\r\n[1]\r\nCommand=STOP\r\nAuthor=me\r\n"
                                           "Par1= \r\nPar2= \r\nPar3= \r\nPar4= \r\nComment= \r\n[Extra]\r\nKey=1\r\n"
                                           "[Image]\r\nLoadFile=/pics/board.png\r\n"));
@@ -230,7 +230,7 @@ TEST_F(ScriptFileTest, CrOnlyLineEndsGiveTheirRowsAndStayWhenSaved)
     EXPECT_EQ(opened.rows[0].par1, QStringLiteral("85"));
     EXPECT_EQ(opened.rows[1].command, QStringLiteral("STOP"));
 
-    files::writeScriptFile(file, opened, QString(), opened.loadedSectionCount);
+    files::writeScriptFile(file, opened, QString());
     EXPECT_TRUE(contentOf(file).startsWith("[1]\rCommand=SET_DATA\rPar1=85\rPar2=none\r\n")) << contentOf(file).constData();
     EXPECT_EQ(files::readScriptFile(file).rows, opened.rows);
 }
@@ -320,7 +320,7 @@ TEST_F(ScriptFileTest, SaveKeepsTheOldFilesPermissions)
     const QString file = path("shared.par");
     put(file, "[1]\r\nCommand=WAIT\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
-    files::writeScriptFile(file, scriptOf({row("STOP")}), QString(), 1);
+    files::writeScriptFile(file, scriptOf({row("STOP")}), QString());
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
@@ -330,7 +330,7 @@ TEST_F(ScriptFileTest, SaveKeepsTheOldFilesPermissions)
 TEST_F(ScriptFileTest, NewFileGetsTheUsualPermissions)
 {
     const mode_t previous = ::umask(027);
-    files::writeScriptFile(path("fresh.par"), scriptOf({row("STOP")}), QString(), 0);
+    files::writeScriptFile(path("fresh.par"), scriptOf({row("STOP")}), QString());
     ::umask(previous);
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(path("fresh.par")).constData(), &status), 0);
@@ -341,7 +341,7 @@ TEST_F(ScriptFileTest, SaveThroughASymbolicLinkUpdatesTheFileItNames)
 {
     put(path("real.par"), "[1]\r\nCommand=WAIT\r\n");
     ASSERT_EQ(::symlink("real.par", QFile::encodeName(path("link.par")).constData()), 0);
-    files::writeScriptFile(path("link.par"), scriptOf({row("STOP")}), QString(), 0);
+    files::writeScriptFile(path("link.par"), scriptOf({row("STOP")}), QString());
     EXPECT_TRUE(QFileInfo(path("link.par")).isSymLink());
     EXPECT_TRUE(contentOf(path("real.par")).startsWith("[1]\r\nCommand=STOP\r\n"));
 }
@@ -378,7 +378,7 @@ TEST_F(ScriptFileTest, WriteFailingHalfWayLeavesTheOldFileAndNoTrace)
     rlimit small = previous;
     small.rlim_cur = 16;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    expectUnableToWrite(file, scriptOf({row("WAIT", "500"), row("STOP")}), 3);
+    expectUnableToWrite(file, scriptOf({row("WAIT", "500"), row("STOP")}));
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -402,7 +402,7 @@ TEST_F(ScriptFileTest, ASaveKilledHalfWayLeavesNothingBehind)
         ::setrlimit(RLIMIT_FSIZE, &small);
         std::signal(SIGXFSZ, SIG_DFL);
         try {
-            files::writeScriptFile(file, scriptOf({row("WAIT", "500"), row("STOP")}), QString(), 2);
+            files::writeScriptFile(file, scriptOf({row("WAIT", "500"), row("STOP")}), QString());
         } catch (...) {
         }
         ::_exit(0);
@@ -433,7 +433,7 @@ TEST_F(ScriptFileTest, SaveRemovesOldLeftoversOfKilledSavesOfThatFileOnly)
     leftover(".s.par.with-dash.tmp", 3600);
     leftover(".s.par..tmp", 3600);
 
-    files::writeScriptFile(file, scriptOf({row("STOP")}), QString(), 1);
+    files::writeScriptFile(file, scriptOf({row("STOP")}), QString());
 
     EXPECT_EQ(entries(), (QStringList{".other.par.1x2y3z.tmp", ".s.par..tmp", ".s.par.k9.tmp", ".s.par.notes.txt",
                                       ".s.par.with-dash.tmp", "s.par"}));
@@ -462,7 +462,7 @@ TEST_P(HostileScriptFile, IsRefusedAtOnceByOpenAndBySave)
     } catch (const platform::EFOpenError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Cannot open file ") + file);
     }
-    expectUnableToWrite(file, scriptOf({row("STOP")}), 2);
+    expectUnableToWrite(file, scriptOf({row("STOP")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

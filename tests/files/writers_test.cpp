@@ -43,7 +43,7 @@ Written saveScript(const QString& target, const QTemporaryDir&)
     script.rows.push_back({QStringLiteral("STOP"), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
                            QStringLiteral(" "), QStringLiteral(" ")});
     try {
-        files::writeScriptFile(target, script, QString(), 0);
+        files::writeScriptFile(target, script, QString());
         return {true, {}};
     } catch (const platform::Exception& error) {
         return {false, error.message()};
