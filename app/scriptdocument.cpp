@@ -6,6 +6,7 @@
 #include "app/statustexts.h"
 #include "files/scriptfile.h"
 #include "platform/filedialogs.h"
+#include "platform/messageboxes.h"
 #include "platform/ui/application.h"
 #include "script/scripteditor.h"
 
@@ -52,6 +53,7 @@ void ScriptDocument::openScript(const QString& path)
     modes_.enterProgrammingMode();
 
     state_.loadedSectionCount = script.loadedSectionCount;
+    const QString repeated = script.repeatedSectionsMessage(path);
     // A picture that fails to show is reported, and every row of the file still reaches the table.
     if (const auto picture = script.pictureToShow())
         platform::guarded([&] { showPicture(*picture); });
@@ -61,6 +63,8 @@ void ScriptDocument::openScript(const QString& path)
     // Enter in the save dialog then saves over the file just opened.
     saveDialogName_ = path;
     startUnchanged(path);
+    if (!repeated.isEmpty())
+        platform::messageBoxes().show(repeated, platform::applicationTitle(), platform::MessageIcon::Information);
 }
 
 void ScriptDocument::save()

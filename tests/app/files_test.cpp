@@ -41,6 +41,19 @@ TEST_F(Files, OpeningSwitchesToProgrammingModeAndSelectsTheLastRow)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A repeated row section opens with a message naming it, in the order of the file, and no row is made up.
+TEST_F(Files, ARepeatedSectionOpensWithAMessageNamingIt)
+{
+    put(path("twice.par"), "[1]\r\nCommand=SET_DATA\r\nPar1=1\r\n[1]\r\nCommand=WAIT\r\nPar1=5\r\n[2]\r\nCommand=STOP\r\n");
+    dialogs.answers = {path("twice.par")};
+    click("ButOpen");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(path("twice.par")));
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("раздел [1]")));
+    EXPECT_EQ(form->state.rowCount, 3);
+    EXPECT_EQ(form->GroupBox1->rows()[1].command, QStringLiteral("WAIT"));
+}
+
 TEST_F(Files, AFileWithOnlyThePictureSectionOpensEmpty)
 {
     put(path("picture only.par"), "[Image]\r\nLoadFile=\r\n");
