@@ -21,6 +21,8 @@ constexpr int kDragThreshold = 3;
 // A wheel notch or a key halves or doubles the time across; with Ctrl a notch is a quarter of that.
 constexpr double kZoomStep = 0.5;
 const double kFineZoomStep = std::pow(0.5, 0.25);
+// Ruler labels kept drawn: those of a few screens' width.
+constexpr qsizetype kRulerLabelsKept = 64;
 // How many moments a snap looks through at most; far more than fit in a few pixels at any useful zoom.
 constexpr uint64_t kSnapScanLimit = 4096;
 
@@ -268,19 +270,35 @@ void TraceView::paintRuler(QPainter& painter, const QRect& dirty)
 {
     const int64_t origin = zeroNs_;
     const int64_t step = rulerStep(nsPerPixel(), kTickSpacing);
-    painter.setPen(kText);
-    // The ticks whose labels reach into what is drawn again.
-    const int64_t from = std::max(startNs(), timeAtX(dirty.left() - kTickSpacing));
-    const int64_t to = std::min(endNs(), timeAtX(dirty.right() + 1) + int64_t(nsPerPixel()));
-    for (const Tick& tick : rulerTicks(from - origin, to - origin, step)) {
+    for (const Tick& tick : rulerTicks(startNs() - origin, endNs() - origin, step)) {
         const int x = xOfTime(tick.ns + origin);
+        if (x + kTickSpacing < dirty.left() || x > dirty.right())
+            continue; // its label does not reach into what is drawn again
         painter.setPen(kGrid);
         painter.drawLine(x, kRulerHeight - 6, x, kRulerHeight - 1);
-        painter.setPen(kText);
-        painter.drawText(x + 3, 2, kTickSpacing - 6, kRulerHeight - 6, Qt::AlignLeft | Qt::AlignVCenter, tick.label);
+        painter.drawPixmap(x + 3, 2, rulerLabel(tick.label));
     }
     painter.setPen(kGrid);
     painter.drawLine(kLabelWidth, kRulerHeight - 1, width(), kRulerHeight - 1);
+}
+
+const QPixmap& TraceView::rulerLabel(const QString& text)
+{
+    const int scale = pixelScale();
+    auto found = rulerLabels_.find(text);
+    if (found != rulerLabels_.end() && found->devicePixelRatio() == scale)
+        return *found;
+    if (rulerLabels_.size() >= kRulerLabelsKept)
+        rulerLabels_.clear();
+    QPixmap label(QSize(kTickSpacing - 6, kRulerHeight - 6) * scale);
+    label.setDevicePixelRatio(scale);
+    label.fill(kBackground);
+    QPainter painter(&label);
+    painter.setFont(font());
+    painter.setPen(kText);
+    painter.drawText(0, 0, kTickSpacing - 6, kRulerHeight - 6, Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.end();
+    return *rulerLabels_.insert(text, label);
 }
 
 void TraceView::paintLabels(QPainter& painter)
