@@ -252,12 +252,8 @@ void TraceView::paintEvent(QPaintEvent* event)
     painter.fillRect(QRect(0, rowTop(kRowCount), width(), height() - rowTop(kRowCount)), kBackground);
     // Only the part that is drawn again, with the image's device pixels.
     const QRect plot = dirty.intersected(QRect(kLabelWidth, kRulerHeight, plotWidth(), rowTop(kRowCount) - kRulerHeight));
-    if (!plot.isEmpty()) {
-        const int scale = pixelScale();
-        const QRect source = plot.translated(-kLabelWidth, -kRulerHeight);
-        painter.drawImage(plot, traces_.image(),
-                          QRect(source.x() * scale, source.y() * scale, source.width() * scale, source.height() * scale));
-    }
+    if (!plot.isEmpty())
+        traces_.paint(painter, QPoint(kLabelWidth, kRulerHeight), plot.translated(-kLabelWidth, -kRulerHeight));
     if (dirty.top() < kRulerHeight)
         paintRuler(painter, dirty);
     paintBusValues(painter);

@@ -117,4 +117,27 @@ TEST_F(FramesTest, ANewMomentInAStillViewRepaintsFromTheLastFrameOn)
     EXPECT_NE(shown.pixel(view->xOfTime(2010 * kMs), d0High), shown.pixel(view->xOfTime(2010 * kMs), d0High + 8));
 }
 
+// Panning by a few columns either way moves the kept picture both ways round: it shows what a fresh drawing of
+// the same window shows.
+TEST_F(FramesTest, PanningByAFewColumnsShowsWhatAFreshDrawingShows)
+{
+    for (int ms = 0; ms < 3000; ++ms) {
+        clock.advance(1);
+        out(DataPort, uint8_t(ms * 37));
+        out(ControlPort, uint8_t(ms / 50));
+        if (ms % 16 == 0)
+            frame();
+    }
+    for (int dx : {7, 30, -5, -41, 300, -299}) {
+        view->panByPixels(dx);
+        QApplication::processEvents();
+        TraceView fresh(recorder);
+        fresh.resize(view->size());
+        fresh.setFont(view->font());
+        fresh.setWindow(view->startNs(), view->nsPerPixel());
+        EXPECT_TRUE(samePicture(onScreen(), fresh.grab().toImage().convertToFormat(onScreen().format())))
+            << "after panning by " << dx;
+    }
+}
+
 } // namespace
