@@ -149,10 +149,10 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     connect(ZeroBox, &QComboBox::currentIndexChanged, this, &DiagramWindow::applyZero);
     connect(ExportButton, &QToolButton::clicked, this, &DiagramWindow::ExportButtonClick);
     connect(ScrollBar, &QScrollBar::actionTriggered, this, [this] { scrollTo(ScrollBar->sliderPosition()); });
-    // While following, the bar moves a little every frame; a few times a second is enough to see it, and
-    // repainting it every frame would cost more than the traces.
+    // Frames move the bar a little each (the window follows, or the recording grows); a few times a second is
+    // enough to see it, and repainting it every frame would cost more than the traces.
     connect(view, &TraceView::windowChanged, this, [this] {
-        if (!view->following() || scrollShown_.hasExpired(kFollowingScrollMs))
+        if (!inFrame_ || scrollShown_.hasExpired(kFollowingScrollMs))
             showScrollRange();
         // A resting pointer points at another time once the window moves under it.
         if (view->cursorNs())
@@ -172,7 +172,9 @@ void DiagramWindow::takeRefreshRate(const QScreen* screen)
 
 void DiagramWindow::refresh()
 {
+    inFrame_ = true;
     view->refresh();
+    inFrame_ = false;
     if (!trigger_)
         return;
     const std::vector<int64_t> matches = trigger_->scan(recording_, recording_.end());

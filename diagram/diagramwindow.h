@@ -105,6 +105,8 @@ private:
     std::optional<int64_t> matchShown_;
     QString exportName_;
     QElapsedTimer scrollShown_;
+    bool inFrame_ = false; // the view's changes come from a frame, not from the user
+
 };
 
 } // namespace diagram

@@ -3,6 +3,8 @@
 #include "diagram/look.h"
 #include "port/portlines.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -33,17 +35,16 @@ void TraceImage::update(const TimeWindow& window, int columns, int height, int s
         scale_ = scale;
         image_ = QImage(columns * scale, height * scale, QImage::Format_RGB32);
         image_.setDevicePixelRatio(scale);
+        origin_ = 0;
         columns_.assign(size_t(columns), Column{});
         drawColumns(0, columns);
     } else {
-        // Move the columns that stay; those that come in are drawn below.
+        // The columns that stay stay where they are in the picture: only where the window's first column is
+        // moves. Those that come in are drawn below.
         const int keep = columns - int(std::abs(shift));
         const int from = shift > 0 ? int(shift) : 0;
         const int to = shift > 0 ? 0 : int(-shift);
-        for (int y = 0; y < image_.height(); ++y) {
-            auto* line = reinterpret_cast<uint32_t*>(image_.scanLine(y));
-            std::memmove(line + to * scale, line + from * scale, size_t(keep * scale) * sizeof(uint32_t));
-        }
+        origin_ = int((origin_ + shift % columns + columns) % columns);
         std::memmove(columns_.data() + to, columns_.data() + from, size_t(keep) * sizeof(Column));
         if (shift > 0)
             drawColumns(keep, columns);
@@ -59,6 +60,21 @@ void TraceImage::update(const TimeWindow& window, int columns, int height, int s
     }
     drawnNow_ = now;
     drawnFirst_ = recording_.first();
+}
+
+void TraceImage::paint(QPainter& painter, const QPoint& at, const QRect& part) const
+{
+    const int columns = int(columns_.size());
+    const QRect shown = part.intersected(QRect(0, 0, columns, image_.height() / scale_));
+    // The window's columns from origin_ to the picture's right edge, then from its left edge on.
+    const int firstRun = std::min(shown.right() + 1, columns - origin_);
+    auto run = [&](int from, int to, int imageColumn) {
+        if (from < to)
+            painter.drawImage(QRect(at.x() + from, at.y() + shown.top(), to - from, shown.height()), image_,
+                              QRect(imageColumn * scale_, shown.top() * scale_, (to - from) * scale_, shown.height() * scale_));
+    };
+    run(shown.left(), firstRun, shown.left() + origin_);
+    run(std::max(shown.left(), firstRun), shown.right() + 1, std::max(shown.left(), firstRun) + origin_ - columns);
 }
 
 void TraceImage::drawColumns(int from, int to)
@@ -93,7 +109,7 @@ void TraceImage::drawColumn(int x)
     const int scale = scale_;
     const int height = image_.height() / scale;
     const int stride = int(image_.bytesPerLine() / 4);
-    auto* pixels = reinterpret_cast<uint32_t*>(image_.bits()) + x * scale;
+    auto* pixels = reinterpret_cast<uint32_t*>(image_.bits()) + (x + origin_) % int(columns_.size()) * scale;
     // Logical rows top..bottom of this column, each scale × scale device pixels.
     auto vertical = [&](int top, int bottom, uint32_t colour) {
         for (int y = top * scale; y < (bottom + 1) * scale; ++y)

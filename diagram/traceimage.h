@@ -1,14 +1,19 @@
 #pragma once
 // The traces as a picture, one column of pixels per column of the time window, kept from frame to frame: each
 // column finds its moments by binary search and draws at most one segment per line, from the recording's block
-// summaries. When the window has moved by whole columns the picture moves with it, and only the columns that
-// are new, that hold moments stored since, or that lost moments that fell off are drawn again.
+// summaries. When the window has moved by whole columns the picture is a ring that only moves where the
+// window's first column is, and only the columns that are new, that hold moments stored since, or that lost
+// moments that fell off are drawn again.
 //
 // The picture is drawn at a whole device pixel scale, so that it stays sharp on a high-density screen.
 #include "diagram/timewindow.h"
 #include "port/portrecorder.h"
 
 #include <QImage>
+
+class QPainter;
+class QPoint;
+class QRect;
 
 #include <vector>
 
@@ -27,8 +32,11 @@ public:
     // Brings the picture up to date with the window over columns × height logical pixels at scale device
     // pixels to one.
     void update(const TimeWindow& window, int columns, int height, int scale);
-    // Device pixels, with the scale as its device pixel ratio.
+    // Draws part (in the window's columns and logical pixels) of the picture with its top left at at.
+    void paint(QPainter& painter, const QPoint& at, const QRect& part) const;
+    // Device pixels, with the scale as its device pixel ratio; the window's first column is at origin().
     const QImage& image() const { return image_; }
+    int origin() const { return origin_; }
     const std::vector<Column>& columns() const { return columns_; }
 
 private:
@@ -41,6 +49,7 @@ private:
     // What the picture was drawn from; window_ is its copy of the time window.
     TimeWindow window_{0};
     int scale_ = 1;
+    int origin_ = 0;
     int64_t drawnNow_ = 0;
     uint64_t drawnFirst_ = 0;
 };

@@ -21,6 +21,8 @@ constexpr int kDragThreshold = 3;
 // A wheel notch or a key halves or doubles the time across; with Ctrl a notch is a quarter of that.
 constexpr double kZoomStep = 0.5;
 const double kFineZoomStep = std::pow(0.5, 0.25);
+// Ruler labels kept drawn: those of a few screens' width.
+constexpr qsizetype kRulerLabelsKept = 64;
 // How many moments a snap looks through at most; far more than fit in a few pixels at any useful zoom.
 constexpr uint64_t kSnapScanLimit = 4096;
 
@@ -202,41 +204,97 @@ int64_t TraceView::snapped(int64_t ns) const
 
 void TraceView::refresh()
 {
+    const TimeWindow before = window_;
     const bool moved = window_.follow(plotWidth(), recording_.now());
-    if (!moved && recording_.end() == seenEnd_)
+    const bool stored = recording_.end() != seenEnd_ || recording_.first() != seenFirst_;
+    if (!moved && !stored)
         return;
+    showFrame(before);
     seenEnd_ = recording_.end();
-    windowMoved(false);
+    seenFirst_ = recording_.first();
+    seenNowNs_ = recording_.now();
+    emit windowChanged();
 }
 
-void TraceView::paintEvent(QPaintEvent*)
+void TraceView::showFrame(const TimeWindow& before)
+{
+    // A move changes every column (moving the picture on the screen costs more than drawing it again here).
+    if (window_.startNs() != before.startNs()) {
+        update();
+        return;
+    }
+    // New moments and the time since the last frame are all at or after its now; moments that fell off (or were
+    // cleared) all before the oldest one left.
+    const int freshFrom = std::max(kLabelWidth, xOfTime(seenNowNs_));
+    const int lostTo = recording_.first() == seenFirst_ ? kLabelWidth
+                       : recording_.empty()             ? width()
+                                                        : xOfTime(recording_.timeAt(recording_.first())) + 1;
+    if (freshFrom >= width() && lostTo <= kLabelWidth)
+        return; // nothing in view changed
+    if (freshFrom < width())
+        update(QRect(freshFrom, 0, width() - freshFrom, height()));
+    if (lostTo > kLabelWidth)
+        update(QRect(kLabelWidth, 0, std::min(lostTo, width()) - kLabelWidth, height()));
+    // The bus's values and the annotations are placed by what is in view.
+    update(QRect(kLabelWidth, rowTop(0), plotWidth(), kRowHeight));
+    if (!decoderName_.isEmpty())
+        update(QRect(kLabelWidth, rowTop(kRowCount), plotWidth(), kRowHeight));
+    if (cursorX_) // the values under a resting pointer
+        update(QRect(0, 0, kLabelWidth, height()));
+}
+
+void TraceView::paintEvent(QPaintEvent* event)
 {
     traces_.update(window_, plotWidth(), rowTop(kRowCount) - kRulerHeight, pixelScale());
     QPainter painter(this);
+    const QRect dirty = event->rect();
     painter.fillRect(QRect(kLabelWidth, 0, width() - kLabelWidth, kRulerHeight), kBackground);
     painter.fillRect(QRect(0, rowTop(kRowCount), width(), height() - rowTop(kRowCount)), kBackground);
-    painter.drawImage(kLabelWidth, kRulerHeight, traces_.image());
-    paintRuler(painter);
+    // Only the part that is drawn again, with the image's device pixels.
+    const QRect plot = dirty.intersected(QRect(kLabelWidth, kRulerHeight, plotWidth(), rowTop(kRowCount) - kRulerHeight));
+    if (!plot.isEmpty())
+        traces_.paint(painter, QPoint(kLabelWidth, kRulerHeight), plot.translated(-kLabelWidth, -kRulerHeight));
+    if (dirty.top() < kRulerHeight)
+        paintRuler(painter, dirty);
     paintBusValues(painter);
     paintDecoderRow(painter);
     paintMarks(painter);
     paintLabels(painter);
 }
 
-void TraceView::paintRuler(QPainter& painter)
+void TraceView::paintRuler(QPainter& painter, const QRect& dirty)
 {
     const int64_t origin = zeroNs_;
     const int64_t step = rulerStep(nsPerPixel(), kTickSpacing);
-    painter.setPen(kText);
     for (const Tick& tick : rulerTicks(startNs() - origin, endNs() - origin, step)) {
         const int x = xOfTime(tick.ns + origin);
+        if (x + kTickSpacing < dirty.left() || x > dirty.right())
+            continue; // its label does not reach into what is drawn again
         painter.setPen(kGrid);
         painter.drawLine(x, kRulerHeight - 6, x, kRulerHeight - 1);
-        painter.setPen(kText);
-        painter.drawText(x + 3, 2, kTickSpacing - 6, kRulerHeight - 6, Qt::AlignLeft | Qt::AlignVCenter, tick.label);
+        painter.drawPixmap(x + 3, 2, rulerLabel(tick.label));
     }
     painter.setPen(kGrid);
     painter.drawLine(kLabelWidth, kRulerHeight - 1, width(), kRulerHeight - 1);
+}
+
+const QPixmap& TraceView::rulerLabel(const QString& text)
+{
+    const int scale = pixelScale();
+    auto found = rulerLabels_.find(text);
+    if (found != rulerLabels_.end() && found->devicePixelRatio() == scale)
+        return *found;
+    if (rulerLabels_.size() >= kRulerLabelsKept)
+        rulerLabels_.clear();
+    QPixmap label(QSize(kTickSpacing - 6, kRulerHeight - 6) * scale);
+    label.setDevicePixelRatio(scale);
+    label.fill(kBackground);
+    QPainter painter(&label);
+    painter.setFont(font());
+    painter.setPen(kText);
+    painter.drawText(0, 0, kTickSpacing - 6, kRulerHeight - 6, Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.end();
+    return *rulerLabels_.insert(text, label);
 }
 
 void TraceView::paintLabels(QPainter& painter)

@@ -14,6 +14,7 @@
 #include "diagram/traceimage.h"
 #include "port/portrecorder.h"
 
+#include <QHash>
 #include <QPixmap>
 #include <QWidget>
 
@@ -105,7 +106,11 @@ protected:
 private:
     // After the window moved: repaint and tell, and tell when that stopped following.
     void windowMoved(bool wasFollowing);
-    void paintRuler(QPainter& painter);
+    // Marks for repainting what a frame changed, after the window was before: nothing when nothing in view did.
+    void showFrame(const TimeWindow& before);
+    void paintRuler(QPainter& painter, const QRect& dirty);
+    // A tick's label, drawn once and kept: laying text out every frame costs more than the traces.
+    const QPixmap& rulerLabel(const QString& text);
     void paintLabels(QPainter& painter);
     void paintBusValues(QPainter& painter);
     void paintMarks(QPainter& painter);
@@ -125,8 +130,12 @@ private:
     std::vector<Annotation> decoded_;
     std::optional<int> cursorX_;
     std::optional<int> lineUnderPointer_;
+    // The recording as the last frame saw it.
     uint64_t seenEnd_ = 0;
+    uint64_t seenFirst_ = 0;
+    int64_t seenNowNs_ = 0;
     QPixmap labels_;
+    QHash<QString, QPixmap> rulerLabels_;
     // A press becomes a drag once the pointer moves a few pixels; otherwise its release sets a marker.
     std::optional<QPoint> pressAt_;
     int64_t pressStartNs_ = 0;

@@ -3,6 +3,7 @@
 // run itself; the memory of the recording over an hour of a 1 ms script with 1 ms input sampling (the hour
 // played in fast time) and over a short live run; what recording adds to each port access; what a trigger
 // costs per moment it looks at; how long exporting 4,000,000 moments takes; and frames with a decoder row.
+#include "bench/runranges.h"
 #include "bench/timers/percentiles.h"
 #include "diagram/diagramwindow.h"
 #include "diagram/timeformat.h"
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -149,7 +151,9 @@ public:
     }
 };
 
-void liveFollowCost(long seconds)
+// Each turn runs the script alone, then with the window following it, so that the anchor (the run alone) is
+// measured beside every figure; a first turn, not counted, shows and draws the window once.
+void liveFollowCost(long seconds, long turns)
 {
     PortRecorder recording(bench::monotonicNowNs);
     platform::RealMultimediaTimers timers;
@@ -165,40 +169,46 @@ void liveFollowCost(long seconds)
     PaintCounter counter;
     window.view->installEventFilter(&counter);
 
-    std::printf("\nLive, a 1 ms script on the real timer service, %ld s per phase, phases interleaved:\n", seconds);
-    std::printf("| phase | processor | of a core | frames |\n|---|---|---|---|\n");
-    double hidden = 0, shown = 0;
-    double rssBefore = 0;
-    int64_t liveStart = 0;
-    uint64_t momentsBefore = 0;
-    for (int round = 0; round < 2; ++round) {
-        // Memory is measured over the second round, once the window has been shown and drawn.
-        if (round == 1) {
-            rssBefore = residentMb();
-            liveStart = bench::monotonicNowNs();
-            momentsBefore = recording.end();
-        }
-        for (bool show : {false, true}) {
-            if (show)
-                window.show();
-            else
-                window.hide();
-            const int paintsBefore = counter.paints;
-            const int64_t cpu = processCpuNs(), wall = bench::monotonicNowNs();
-            QEventLoop loop;
-            QTimer::singleShot(int(seconds * 1000 / 2), &loop, &QEventLoop::quit);
-            loop.exec();
-            const double share = double(processCpuNs() - cpu) / double(bench::monotonicNowNs() - wall) * 100;
-            (show ? shown : hidden) += share / 2;
-            std::printf("| %s | %.1f s | %.2f %% | %d |\n", show ? "diagram following" : "run only", double(seconds) / 2,
-                        share, counter.paints - paintsBefore);
-        }
+    const double phaseSeconds = double(seconds) / double(2 * turns);
+    std::printf("\nLive, a 1 ms script on the real timer service, %ld turns of %.1f s alone and %.1f s followed:\n",
+                turns, phaseSeconds, phaseSeconds);
+    bench::printLoad("before");
+    std::printf("| turn | run only | diagram following | beyond the run | frames |\n|---|---|---|---|---|\n");
+    auto phase = [&](bool show) {
+        if (show)
+            window.show();
+        else
+            window.hide();
+        const int64_t cpu = processCpuNs(), wall = bench::monotonicNowNs();
+        QEventLoop loop;
+        QTimer::singleShot(int(phaseSeconds * 1000), &loop, &QEventLoop::quit);
+        loop.exec();
+        return double(processCpuNs() - cpu) / double(bench::monotonicNowNs() - wall) * 100;
+    };
+    phase(true);
+    std::vector<double> alone, followed, beyond;
+    const double rssBefore = residentMb();
+    const int64_t liveStart = bench::monotonicNowNs();
+    const uint64_t momentsBefore = recording.end();
+    for (long turn = 1; turn <= turns; ++turn) {
+        alone.push_back(phase(false));
+        const int paintsBefore = counter.paints;
+        followed.push_back(phase(true));
+        beyond.push_back(followed.back() - alone.back());
+        std::printf("| %ld | %.2f %% | %.2f %% | %.2f %% | %d |\n", turn, alone.back(), followed.back(), beyond.back(),
+                    counter.paints - paintsBefore);
     }
     timers.killEvent(script);
+    std::printf("Of a core, min / median / max over %ld turns: run only (the anchor) ", turns);
+    bench::printRange("%.2f%s", bench::rangeOf(alone), " %");
+    std::printf("; following ");
+    bench::printRange("%.2f%s", bench::rangeOf(followed), " %");
+    std::printf("; following beyond the run ");
+    bench::printRange("%.2f%s", bench::rangeOf(beyond), " %");
+    std::printf(" (aim: at most 1.5 %%).\n");
+    bench::printLoad("after");
     const double liveSeconds = double(bench::monotonicNowNs() - liveStart) / kSecond;
     const double growth = (residentMb() - rssBefore) / liveSeconds;
-    std::printf("Following costs %.2f %% of a core beyond the run (%.2f %% with, %.2f %% without).\n", shown - hidden,
-                shown, hidden);
     std::printf("Resident memory grew %.3f MB/s over the last %.0f s of live recording (%llu moments): %.0f MB in an "
                 "hour at this rate; the ring stops growing at its %.0f MB.\n",
                 growth, liveSeconds, (unsigned long long)(recording.end() - momentsBefore), growth * 3600,
@@ -339,11 +349,17 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     const long liveSeconds = bench::optionValue(argc, argv, "--live-seconds", 20);
+    const long liveTurns = bench::optionValue(argc, argv, "--live-turns", 5);
+    // --live-only: the live figures alone, as a profile of following wants them.
+    if (std::find(argv + 1, argv + argc, std::string("--live-only")) != argv + argc) {
+        liveFollowCost(liveSeconds, liveTurns);
+        return 0;
+    }
     soakMemory(); // first, so that its memory figures start from a clean process
     frameTimes();
     recordingOverhead();
     triggerCost();
     exportTimes();
-    liveFollowCost(liveSeconds);
+    liveFollowCost(liveSeconds, liveTurns);
     return 0;
 }

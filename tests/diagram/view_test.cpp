@@ -246,17 +246,7 @@ TEST_F(DiagramTest, FramesWhileFollowingShowWhatAFreshDrawingShows)
         fresh.resize(view->size());
         fresh.setFont(view->font());
         fresh.setWindow(view->startNs(), view->nsPerPixel());
-        const QImage shown = view->grab().toImage();
-        const QImage expected = fresh.grab().toImage();
-        ASSERT_EQ(shown.size(), expected.size());
-        int differing = 0;
-        QPoint firstDifference;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                if (shown.pixel(x, y) != expected.pixel(x, y) && differing++ == 0)
-                    firstDifference = QPoint(x, y);
-        EXPECT_EQ(differing, 0) << "first at (" << firstDifference.x() << ", " << firstDifference.y() << "), "
-                                << clock.nowMs() << " ms";
+        EXPECT_TRUE(samePicture(view->grab().toImage(), fresh.grab().toImage())) << clock.nowMs() << " ms";
     };
     uint64_t fellOff = 0;
     for (int frame = 0; frame < 200; ++frame) {
