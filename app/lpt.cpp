@@ -4,6 +4,7 @@
 #include "app/about.h"
 #include "app/diagram.h"
 #include "app/events.h"
+#include "app/portdescription.h"
 #include "app/portpanel.h"
 #include "app/scriptdocument.h"
 #include "app/windowcontrol.h"
@@ -29,9 +30,9 @@
 namespace {
 
 // The port driver, or none once the failure is shown and the program told to end.
-std::unique_ptr<PortDriver> loadPortDriver(const MainFormPlatform& platform)
+std::unique_ptr<PortLibrary> loadPortDriver(const MainFormPlatform& platform)
 {
-    std::unique_ptr<PortDriver> driver;
+    std::unique_ptr<PortLibrary> driver;
     const auto loaded = platform.loadDriver(driver);
     if (loaded == InpoutLibrary::LoadResult::Loaded)
         return driver;
@@ -68,7 +69,7 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent)
     addShortcuts(*this);
     document_ = std::make_unique<ScriptDocument>(*this, *this, state, runControls_);
     createForms(this, state);
-    const PortDescription port = platform_.describePort();
+    const PortDescription port = describeLibraryPort(QString::fromStdString(driver_->description()));
     controlTarget_ = std::make_unique<WindowControlTarget>(*this, *session_, port.controlName);
     controlServer_ = std::make_unique<control::ControlServer>(*controlTarget_, platform_.timers);
     showPort(portPanelText(port), portPanelToolTip(port, controlPath()));

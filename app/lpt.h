@@ -3,7 +3,6 @@
 // event to the one that does the work.
 #include "app/controls.h"
 #include "app/helpviewer.h"
-#include "app/portdescription.h"
 #include "app/runcontrols.h"
 #include "platform/clockwait.h"
 #include "platform/processes.h"
@@ -31,14 +30,12 @@ struct MainFormPlatform {
     platform::WindowTimers& windowTimers;
     platform::Sleeper& sleeper;
     platform::Processes& processes;
-    std::function<InpoutLibrary::LoadResult(std::unique_ptr<PortDriver>&)> loadDriver;
+    std::function<InpoutLibrary::LoadResult(std::unique_ptr<PortLibrary>&)> loadDriver;
     QString executablePath;
     // Time stamps of the timing diagram's recording, in nanoseconds.
     std::function<int64_t()> nowNs = platform::monotonicNowNs;
     // Why the driver library refused, and the fix, for the failure's message box; empty when it gives none.
     std::function<QString()> driverRefusal = [] { return QString(); };
-    // Which port the driver drives, for the port panel and the control socket.
-    std::function<PortDescription()> describePort = describeLibraryPort;
 };
 
 class TMainForm : public QMainWindow, public MainWindowControls {
@@ -111,7 +108,7 @@ protected:
 private:
     MainFormPlatform platform_;
     RunControls runControls_;
-    std::unique_ptr<PortDriver> driver_;
+    std::unique_ptr<PortLibrary> driver_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<TimingDiagram> diagram_;
     std::unique_ptr<PortPanel> portPanel_;

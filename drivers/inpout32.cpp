@@ -17,6 +17,7 @@ namespace {
 std::unique_ptr<inpout::PortBackend> backend;
 int attachments = 0; // the loader may hand the same library to several owners
 std::string lastRefusal;  // what LibraryRefusal answers
+std::string description;  // what LibraryDescription answers
 
 void report(const inpout::Refusal& refusal)
 {
@@ -69,14 +70,17 @@ int LibraryAttach(void)
         return 0;
     }
     lastRefusal.clear();
+    description = backend->description();
     attachments = 1;
     return 1;
 }
 
 void LibraryDetach(void)
 {
-    if (attachments > 0 && --attachments == 0)
+    if (attachments > 0 && --attachments == 0) {
         backend.reset();
+        description.clear();
+    }
 }
 
 void Out32(short PortAddress, short Data)
@@ -93,6 +97,11 @@ short Inp32(short PortAddress)
 const char* LibraryRefusal(void)
 {
     return lastRefusal.c_str();
+}
+
+const char* LibraryDescription(void)
+{
+    return description.c_str();
 }
 
 } // extern "C"

@@ -4,6 +4,9 @@
 // LibraryAttach runs once after loading (0 = the library cannot serve); LibraryDetach before unloading.
 // LibraryRefusal: why the last LibraryAttach answered 0 and what the user can do, as "REASON\nfix: FIX"; empty
 // after one that succeeded. The library stays loaded once loaded, so the text can be asked for after unloading.
+// LibraryDescription: the port in use while attached, as lines "key=value", "kind=" first: "kind=sim" and
+// "file=STATE FILE"; "kind=hw", "name=parport0" and "base=0x378"; "kind=ftdi", "device=DESCRIPTION" (empty
+// for the first board found) and "chip=FT2232H". Empty while not attached.
 
 #if defined(INPOUT32_BUILD)
 #define INPOUT32_API __attribute__((visibility("default")))
@@ -20,6 +23,7 @@ INPOUT32_API short Inp32(short PortAddress);
 INPOUT32_API int LibraryAttach(void);
 INPOUT32_API void LibraryDetach(void);
 INPOUT32_API const char* LibraryRefusal(void);
+INPOUT32_API const char* LibraryDescription(void);
 
 #ifdef __cplusplus
 }

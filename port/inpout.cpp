@@ -13,6 +13,12 @@ InpoutLibrary::LoadResult InpoutLibrary::load(const std::string& plainName, std:
     return LoadResult::Loaded;
 }
 
+InpoutLibrary::InpoutLibrary(std::unique_ptr<platform::DynamicLibrary> library, OutEntry out, InpEntry inp)
+    : library_(std::move(library)), out_(out), inp_(inp),
+      description_(reinterpret_cast<TextEntry>(library_->symbol("LibraryDescription")))
+{
+}
+
 void InpoutLibrary::Out32(uint16_t address, uint16_t value)
 {
     out_(static_cast<short>(address), static_cast<short>(value));
@@ -21,4 +27,15 @@ void InpoutLibrary::Out32(uint16_t address, uint16_t value)
 uint16_t InpoutLibrary::Inp32(uint16_t address)
 {
     return static_cast<uint16_t>(inp_(static_cast<short>(address)));
+}
+
+std::string InpoutLibrary::description()
+{
+    return text(description_);
+}
+
+std::string InpoutLibrary::text(TextEntry entry) const
+{
+    const char* told = entry ? entry() : nullptr;
+    return told ? told : "";
 }

@@ -171,6 +171,11 @@ uint8_t SimPort::in(uint16_t address)
     return readRegister(perform({.traced = true, .address = address}), address);
 }
 
+std::string SimPort::description() const
+{
+    return "kind=sim\nfile=" + path_;
+}
+
 SimSnapshot SimPort::snapshot()
 {
     const RegisterWord registers = perform({});

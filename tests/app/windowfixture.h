@@ -40,21 +40,38 @@ public:
     bool terminateProcess(int, uint32_t) override { return false; }
 };
 
+// The recording port as the window holds it, telling the port it stands for as the driver library would.
+class RecordingLibrary final : public PortLibrary {
+public:
+    RecordingLibrary(std::function<int64_t()> nowMs, std::string described)
+        : recorder(std::move(nowMs)), described_(std::move(described))
+    {
+    }
+    void Out32(uint16_t address, uint16_t value) override { recorder.Out32(address, value); }
+    uint16_t Inp32(uint16_t address) override { return recorder.Inp32(address); }
+    std::string description() override { return described_; }
+
+    RecordingDriver recorder;
+
+private:
+    std::string described_;
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     std::unique_ptr<TMainForm> makeWindow(platform::Processes& processes,
                                           QString executablePath = QStringLiteral("/opt/kelvo/kelvo-lpt"))
     {
         return std::make_unique<TMainForm>(MainFormPlatform{clock, clock, clock, processes,
-                                                            [this](std::unique_ptr<PortDriver>& driver) {
-                                                                auto port = std::make_unique<RecordingDriver>(
-                                                                    [this] { return clock.nowMs(); });
-                                                                this->port = port.get();
-                                                                driver = std::move(port);
+                                                            [this](std::unique_ptr<PortLibrary>& driver) {
+                                                                auto library = std::make_unique<RecordingLibrary>(
+                                                                    [this] { return clock.nowMs(); }, describedPort);
+                                                                port = &library->recorder;
+                                                                driver = std::move(library);
                                                                 return InpoutLibrary::LoadResult::Loaded;
                                                             },
                                                             executablePath, [this] { return clock.nowMs() * 1'000'000; },
-                                                            [] { return QString(); }, describePort});
+                                                            [] { return QString(); }});
     }
 
     void SetUp() override
@@ -78,8 +95,8 @@ protected:
     QString statusText(int panel) { return form->StatusBar1[panel]->text(); }
 
     QTemporaryDir controlFolder;
-    // Which port the window says it drives; the driver library's own settings unless a test names another.
-    std::function<PortDescription()> describePort = describeLibraryPort;
+    // Which port the recording port stands for, in the driver library's words.
+    std::string describedPort = "kind=sim\nfile=/run/user/1000/kelvo-lpt/sim-port";
     platform::VirtualClock clock;
     NoProcesses noProcesses;
     RecordingMessageBoxes boxes;

@@ -1,6 +1,7 @@
 // Loading the driver library by its plain name: the real one, missing and broken ones, and its port settings.
 #include "driverfixture.h"
 
+#include <dlfcn.h>
 #include <filesystem>
 
 namespace {
@@ -69,6 +70,20 @@ TEST_F(DriverTest, HardwareWithoutAPortRefusesToAttachWithReasonAndFix)
     EXPECT_NE(loadErrors.find("inpout32: no parallel port found\n"), std::string::npos) << loadErrors;
     EXPECT_NE(loadErrors.find("inpout32: fix: "), std::string::npos) << loadErrors;
     EXPECT_NE(loadErrors.find("parport_pc"), std::string::npos) << loadErrors;
+}
+
+TEST_F(DriverTest, DescribesTheSimulatedPortByItsStateFileWhileAttached)
+{
+    InpoutLibrary& driver = loadDriver();
+    EXPECT_EQ(driver.description(), "kind=sim\nfile=" + statePath());
+    library.reset();
+    // The library stays loaded, and says nothing of a port it no longer drives.
+    void* handle = dlopen("libinpout32.so", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_TRUE(handle);
+    const auto entry = reinterpret_cast<const char* (*)()>(dlsym(handle, "LibraryDescription"));
+    dlclose(handle);
+    ASSERT_TRUE(entry);
+    EXPECT_STREQ(entry(), "");
 }
 
 TEST_F(DriverTest, ASecondOwnerKeepsThePortWhenTheFirstLetsGo)

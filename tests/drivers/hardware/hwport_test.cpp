@@ -126,6 +126,16 @@ TEST_F(HardwarePortTest, ChoosesByNameOrIndexAmongThePortsTheKernelLists)
     EXPECT_EQ(calls().front(), "open parport0 excl");
 }
 
+// What the driver library's LibraryDescription hands to the window: the chosen port's name and base address.
+TEST_F(HardwarePortTest, DescribesItselfByNameAndBaseAddress)
+{
+    addPort("parport0");
+    addPort("parport1").base = 0xD010;
+    const auto chosen = open("parport1");
+    ASSERT_TRUE(chosen) << refusal.reason;
+    EXPECT_EQ(chosen->description(), "kind=hw\nname=parport1\nbase=0xD010");
+}
+
 TEST_F(HardwarePortTest, DataRegisterIsWrittenAndReadAsIs)
 {
     addPort("parport0");
