@@ -4,7 +4,7 @@
 #include "app/about.h"
 #include "app/diagram.h"
 #include "app/events.h"
-#include "app/portdescription.h"
+#include "app/portstatus.h"
 #include "app/portpanel.h"
 #include "app/scriptdocument.h"
 #include "app/windowcontrol.h"
@@ -69,10 +69,10 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent)
     addShortcuts(*this);
     document_ = std::make_unique<ScriptDocument>(*this, *this, state, runControls_);
     createForms(this, state);
-    const PortDescription port = describeLibraryPort(QString::fromStdString(driver_->description()));
-    controlTarget_ = std::make_unique<WindowControlTarget>(*this, *session_, port.controlName);
+    portStatus_ = std::make_unique<PortStatus>(*this, *driver_, platform_.windowTimers);
+    controlTarget_ = std::make_unique<WindowControlTarget>(*this, *session_, portStatus_->port().controlName);
     controlServer_ = std::make_unique<control::ControlServer>(*controlTarget_, platform_.timers);
-    showPort(portPanelText(port), portPanelToolTip(port, controlPath()));
+    portStatus_->show(controlPath());
 }
 
 TMainForm::~TMainForm()
@@ -80,6 +80,7 @@ TMainForm::~TMainForm()
     closeHelpViewer(helpViewer, platform_.processes);
     controlServer_.reset();
     controlTarget_.reset();
+    portStatus_.reset();
     document_.reset();
     portPanel_.reset();
     diagram_.reset();

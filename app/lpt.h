@@ -16,6 +16,7 @@
 #include <memory>
 
 class PortPanel;
+class PortStatus;
 class ScriptDocument;
 class TimingDiagram;
 class WindowControlTarget;
@@ -112,6 +113,7 @@ private:
     std::unique_ptr<Session> session_;
     std::unique_ptr<TimingDiagram> diagram_;
     std::unique_ptr<PortPanel> portPanel_;
+    std::unique_ptr<PortStatus> portStatus_;
     std::unique_ptr<ScriptDocument> document_;
     std::unique_ptr<WindowControlTarget> controlTarget_;
     std::unique_ptr<control::ControlServer> controlServer_;

@@ -4,6 +4,7 @@
 #include "drivers/ftdi/ftdiport.h"
 #include "drivers/hw/hwport.h"
 #include "drivers/settings.h"
+#include "drivers/sim/notices.h"
 #include "drivers/sim/statepath.h"
 #include "drivers/sim/simport.h"
 
@@ -102,6 +103,13 @@ const char* LibraryRefusal(void)
 const char* LibraryDescription(void)
 {
     return description.c_str();
+}
+
+const char* LibraryNotices(void)
+{
+    static std::string handed;
+    handed = inpout::takeNotices();
+    return handed.c_str();
 }
 
 } // extern "C"

@@ -7,6 +7,9 @@
 // LibraryDescription: the port in use while attached, as lines "key=value", "kind=" first: "kind=sim" and
 // "file=STATE FILE"; "kind=hw", "name=parport0" and "base=0x378"; "kind=ftdi", "device=DESCRIPTION" (empty
 // for the first board found) and "chip=FT2232H". Empty while not attached.
+// LibraryNotices: what the port told on standard error since the last call (the simulated port's state file
+// cut short or replaced under it, and the like), one line each, newest few only; empty when nothing. Cheap
+// enough to ask a few times a second. The text stays valid until the next call.
 
 #if defined(INPOUT32_BUILD)
 #define INPOUT32_API __attribute__((visibility("default")))
@@ -24,6 +27,7 @@ INPOUT32_API int LibraryAttach(void);
 INPOUT32_API void LibraryDetach(void);
 INPOUT32_API const char* LibraryRefusal(void);
 INPOUT32_API const char* LibraryDescription(void);
+INPOUT32_API const char* LibraryNotices(void);
 
 #ifdef __cplusplus
 }

@@ -15,7 +15,8 @@ InpoutLibrary::LoadResult InpoutLibrary::load(const std::string& plainName, std:
 
 InpoutLibrary::InpoutLibrary(std::unique_ptr<platform::DynamicLibrary> library, OutEntry out, InpEntry inp)
     : library_(std::move(library)), out_(out), inp_(inp),
-      description_(reinterpret_cast<TextEntry>(library_->symbol("LibraryDescription")))
+      description_(reinterpret_cast<TextEntry>(library_->symbol("LibraryDescription"))),
+      notices_(reinterpret_cast<TextEntry>(library_->symbol("LibraryNotices")))
 {
 }
 
@@ -32,6 +33,11 @@ uint16_t InpoutLibrary::Inp32(uint16_t address)
 std::string InpoutLibrary::description()
 {
     return text(description_);
+}
+
+std::string InpoutLibrary::notices()
+{
+    return text(notices_);
 }
 
 std::string InpoutLibrary::text(TextEntry entry) const

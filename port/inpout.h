@@ -13,6 +13,8 @@ class PortLibrary : public PortDriver {
 public:
     // "kind=sim\nfile=…", "kind=hw\nname=parport0\nbase=0x378", "kind=ftdi\ndevice=…": see drivers/inpout32.h.
     virtual std::string description() = 0;
+    // What the library told on standard error since the last call, one line each; empty when nothing.
+    virtual std::string notices() = 0;
 };
 
 class InpoutLibrary final : public PortLibrary {
@@ -27,6 +29,7 @@ public:
     void Out32(uint16_t address, uint16_t value) override;
     uint16_t Inp32(uint16_t address) override;
     std::string description() override;
+    std::string notices() override;
 
 private:
     using OutEntry = void (*)(short, short);
@@ -39,4 +42,5 @@ private:
     OutEntry out_;
     InpEntry inp_;
     TextEntry description_;
+    TextEntry notices_;
 };

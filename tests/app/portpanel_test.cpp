@@ -3,7 +3,6 @@
 #include "tests/app/windowfixture.h"
 #include "tests/control/serverfixture.h"
 #include "tests/support/casenames.h"
-#include "app/driverlibrary.h"
 
 #include <QFile>
 #include <QStatusBar>
@@ -66,16 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PortPanelTest, TheRealLibraryNamesTheSimulatedPortAndItsStateFile)
 {
     const QString stateFile = controlFolder.filePath(QStringLiteral("sim-port"));
-    qputenv("KELVO_LPT_PORT", "sim");
-    qputenv("KELVO_LPT_SIM_FILE", QFile::encodeName(stateFile));
-    form.reset();
-    form = std::make_unique<TMainForm>(MainFormPlatform{clock, clock, clock, noProcesses,
-                                                        [](std::unique_ptr<PortLibrary>& driver) {
-                                                            return loadDriverLibrary(InpoutLibrary::kLibraryName, driver);
-                                                        },
-                                                        QStringLiteral("/opt/kelvo/kelvo-lpt")});
-    qunsetenv("KELVO_LPT_SIM_FILE");
-    qunsetenv("KELVO_LPT_PORT");
+    remakeOnTheRealLibrary(stateFile);
     ASSERT_TRUE(form->driverLoaded());
     EXPECT_EQ(panel()->text(), QStringLiteral("Порт: симуляция"));
     EXPECT_TRUE(panel()->toolTip().contains(QStringLiteral("файл состояния: ") + stateFile)) << panel()->toolTip().toStdString();

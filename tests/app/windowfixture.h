@@ -1,5 +1,6 @@
 #pragma once
 // The real main window, offscreen, on the virtual clock and an in-memory port.
+#include "app/driverlibrary.h"
 #include "app/lpt.h"
 #include "app/scriptdocument.h"
 #include "panel/lamppictures.h"
@@ -11,11 +12,13 @@
 #include "tests/support/answering.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <utility>
 
 // A caption as the user reads it: the "&" that marks the Alt letter removed.
 inline QString withoutMarks(QString caption)
@@ -50,8 +53,10 @@ public:
     void Out32(uint16_t address, uint16_t value) override { recorder.Out32(address, value); }
     uint16_t Inp32(uint16_t address) override { return recorder.Inp32(address); }
     std::string description() override { return described_; }
+    std::string notices() override { return std::exchange(told, {}); }
 
     RecordingDriver recorder;
+    std::string told; // what notices() hands over next
 
 private:
     std::string described_;
@@ -67,11 +72,28 @@ protected:
                                                                 auto library = std::make_unique<RecordingLibrary>(
                                                                     [this] { return clock.nowMs(); }, describedPort);
                                                                 port = &library->recorder;
+                                                                this->library = library.get();
                                                                 driver = std::move(library);
                                                                 return InpoutLibrary::LoadResult::Loaded;
                                                             },
                                                             executablePath, [this] { return clock.nowMs() * 1'000'000; },
                                                             [] { return QString(); }});
+    }
+
+    // The window anew on the real driver library, loaded by name as the program does, on a simulated port whose
+    // state file is stateFile.
+    void remakeOnTheRealLibrary(const QString& stateFile)
+    {
+        qputenv("KELVO_LPT_PORT", "sim");
+        qputenv("KELVO_LPT_SIM_FILE", QFile::encodeName(stateFile));
+        form.reset();
+        form = std::make_unique<TMainForm>(MainFormPlatform{clock, clock, clock, noProcesses,
+                                                            [](std::unique_ptr<PortLibrary>& driver) {
+                                                                return loadDriverLibrary(InpoutLibrary::kLibraryName, driver);
+                                                            },
+                                                            QStringLiteral("/opt/kelvo/kelvo-lpt")});
+        qunsetenv("KELVO_LPT_SIM_FILE");
+        qunsetenv("KELVO_LPT_PORT");
     }
 
     void SetUp() override
@@ -101,5 +123,6 @@ protected:
     NoProcesses noProcesses;
     RecordingMessageBoxes boxes;
     RecordingDriver* port = nullptr;
+    RecordingLibrary* library = nullptr; // the same port, as the window holds it
     std::unique_ptr<TMainForm> form;
 };

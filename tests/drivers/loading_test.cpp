@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +85,25 @@ TEST_F(DriverTest, DescribesTheSimulatedPortByItsStateFileWhileAttached)
     dlclose(handle);
     ASSERT_TRUE(entry);
     EXPECT_STREQ(entry(), "");
+}
+
+// The lines the port prints on standard error wait for the program's next question, and are handed over once.
+TEST_F(DriverTest, HandsOverWhatThePortToldOnStandardErrorOnce)
+{
+    InpoutLibrary& driver = loadDriver();
+    EXPECT_EQ(driver.notices(), "");
+    ASSERT_EQ(truncate(statePath().c_str(), 16), 0);
+    testing::internal::CaptureStderr();
+    driver.Out32(0x378, 0x5A);
+    const std::string printed = testing::internal::GetCapturedStderr();
+
+    const std::string cut = statePath() + " was cut short or overwritten while in use";
+    EXPECT_NE(printed.find("simulated port: " + cut), std::string::npos) << printed;
+    const std::string handed = driver.notices();
+    EXPECT_EQ(handed.rfind(cut, 0), 0u) << handed;
+    EXPECT_EQ(handed.back(), '\n');
+    EXPECT_EQ(driver.notices(), "");
+    EXPECT_EQ(driver.Inp32(0x378), 0x5A);
 }
 
 TEST_F(DriverTest, ASecondOwnerKeepsThePortWhenTheFirstLetsGo)
