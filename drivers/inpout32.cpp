@@ -1,4 +1,5 @@
-// The port driver library: Out32/Inp32 over the backend chosen by KELVO_LPT_PORT when the library attaches.
+// The port driver library: Out32/Inp32 over the backend chosen by KELVO_LPT_PORT when the library attaches, or
+// by the program later.
 #include "drivers/inpout32.h"
 
 #include "drivers/ftdi/ftdiport.h"
@@ -19,6 +20,8 @@ std::unique_ptr<inpout::PortBackend> backend;
 int attachments = 0; // the loader may hand the same library to several owners
 std::string lastRefusal;  // what LibraryRefusal answers
 std::string description;  // what LibraryDescription answers
+std::string choiceKind;   // what the backend in use was chosen by: KELVO_LPT_PORT's and KELVO_LPT_DEVICE's values
+std::string choiceDevice;
 
 void report(const inpout::Refusal& refusal)
 {
@@ -33,24 +36,48 @@ std::unique_ptr<inpout::PortBackend> simulatedPort(inpout::Refusal& refusal)
     return inpout::SimPort::open(*path, refusal);
 }
 
-std::unique_ptr<inpout::PortBackend> chosenBackend(inpout::Refusal& refusal)
+std::string variable(const char* name)
 {
-    const char* kind = std::getenv(inpout::kPortVariable);
-    const std::string choice = kind ? kind : "";
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// choice: KELVO_LPT_PORT's value, device: KELVO_LPT_DEVICE's.
+std::unique_ptr<inpout::PortBackend> chosenBackend(const std::string& choice, const std::string& device,
+                                                   inpout::Refusal& refusal)
+{
     if (choice.empty() || choice == "sim")
         return simulatedPort(refusal);
-    if (choice == "hw") {
-        const char* device = std::getenv(inpout::kDeviceVariable);
-        return inpout::HardwarePort::open(device ? device : "", refusal);
-    }
-    if (choice == "ftdi") {
-        const char* device = std::getenv(inpout::kDeviceVariable);
-        return inpout::ftdi::FtdiPort::open(device ? device : "", refusal);
-    }
+    if (choice == "hw")
+        return inpout::HardwarePort::open(device, refusal);
+    if (choice == "ftdi")
+        return inpout::ftdi::FtdiPort::open(device, refusal);
     refusal = {std::string(inpout::kPortVariable) + "=\"" + choice + "\" is not a port kind",
                std::string("set ") + inpout::kPortVariable +
                    " to sim (the simulated port, the default), hw (a real port) or ftdi (a USB FTDI board)"};
     return nullptr;
+}
+
+bool sameChoice(const char* port, const char* device)
+{
+    return choiceKind == (port ? port : "") && choiceDevice == (device ? device : "");
+}
+
+// The backend for the choice, with the library's texts set for it: its description, or the refusal told.
+std::unique_ptr<inpout::PortBackend> attachedBackend(const std::string& kind, const std::string& device)
+{
+    inpout::Refusal refusal;
+    auto chosen = chosenBackend(kind, device, refusal);
+    if (!chosen) {
+        report(refusal);
+        lastRefusal = refusal.reason + "\nfix: " + refusal.fix;
+        return nullptr;
+    }
+    lastRefusal.clear();
+    description = chosen->description();
+    choiceKind = kind;
+    choiceDevice = device;
+    return chosen;
 }
 
 } // namespace
@@ -63,16 +90,32 @@ int LibraryAttach(void)
         ++attachments;
         return 1;
     }
-    inpout::Refusal refusal;
-    backend = chosenBackend(refusal);
-    if (!backend) {
-        report(refusal);
-        lastRefusal = refusal.reason + "\nfix: " + refusal.fix;
+    backend = attachedBackend(variable(inpout::kPortVariable), variable(inpout::kDeviceVariable));
+    if (!backend)
+        return 0;
+    attachments = 1;
+    return 1;
+}
+
+int LibraryReattach(const char* port, const char* device)
+{
+    if (attachments == 0) {
+        lastRefusal = "the library is not attached\nfix: load it before choosing its port";
         return 0;
     }
-    lastRefusal.clear();
-    description = backend->description();
-    attachments = 1;
+    // The new port first, so that a refused one leaves the old in place. The same real port cannot be claimed
+    // twice: the old one goes first then.
+    if (sameChoice(port, device))
+        backend.reset();
+    auto chosen = attachedBackend(port ? port : "", device ? device : "");
+    if (!chosen) {
+        const std::string refused = lastRefusal;
+        if (!backend)
+            backend = attachedBackend(choiceKind, choiceDevice);
+        lastRefusal = refused;
+        return 0;
+    }
+    backend = std::move(chosen);
     return 1;
 }
 

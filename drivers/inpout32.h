@@ -10,6 +10,9 @@
 // LibraryNotices: what the port told on standard error since the last call (the simulated port's state file
 // cut short or replaced under it, and the like), one line each, newest few only; empty when nothing. Cheap
 // enough to ask a few times a second. The text stays valid until the next call.
+// LibraryReattach: goes on with another port, as KELVO_LPT_PORT=port and KELVO_LPT_DEVICE=device would choose
+// it at attaching (null counts as empty); every owner then drives the new one. 0 when it cannot be had: the
+// port in use stays, and LibraryRefusal tells why.
 
 #if defined(INPOUT32_BUILD)
 #define INPOUT32_API __attribute__((visibility("default")))
@@ -28,6 +31,7 @@ INPOUT32_API void LibraryDetach(void);
 INPOUT32_API const char* LibraryRefusal(void);
 INPOUT32_API const char* LibraryDescription(void);
 INPOUT32_API const char* LibraryNotices(void);
+INPOUT32_API int LibraryReattach(const char* port, const char* device);
 
 #ifdef __cplusplus
 }

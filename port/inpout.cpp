@@ -16,7 +16,9 @@ InpoutLibrary::LoadResult InpoutLibrary::load(const std::string& plainName, std:
 InpoutLibrary::InpoutLibrary(std::unique_ptr<platform::DynamicLibrary> library, OutEntry out, InpEntry inp)
     : library_(std::move(library)), out_(out), inp_(inp),
       description_(reinterpret_cast<TextEntry>(library_->symbol("LibraryDescription"))),
-      notices_(reinterpret_cast<TextEntry>(library_->symbol("LibraryNotices")))
+      notices_(reinterpret_cast<TextEntry>(library_->symbol("LibraryNotices"))),
+      refusal_(reinterpret_cast<TextEntry>(library_->symbol("LibraryRefusal"))),
+      reattach_(reinterpret_cast<ReattachEntry>(library_->symbol("LibraryReattach")))
 {
 }
 
@@ -38,6 +40,18 @@ std::string InpoutLibrary::description()
 std::string InpoutLibrary::notices()
 {
     return text(notices_);
+}
+
+bool InpoutLibrary::reattach(const std::string& kind, const std::string& device, std::string& refusal)
+{
+    if (!reattach_) {
+        refusal = "the driver library cannot change its port\nfix: restart the program with KELVO_LPT_PORT set";
+        return false;
+    }
+    if (reattach_(kind.c_str(), device.c_str()) != 0)
+        return true;
+    refusal = text(refusal_);
+    return false;
 }
 
 std::string InpoutLibrary::text(TextEntry entry) const

@@ -15,6 +15,9 @@ public:
     virtual std::string description() = 0;
     // What the library told on standard error since the last call, one line each; empty when nothing.
     virtual std::string notices() = 0;
+    // Goes on with another port (kind "sim", "hw" or "ftdi" and its device, as the library's settings name
+    // them); false, with the library's reason and fix in refusal, when it cannot be had: the old port stays.
+    virtual bool reattach(const std::string& kind, const std::string& device, std::string& refusal) = 0;
 };
 
 class InpoutLibrary final : public PortLibrary {
@@ -30,11 +33,13 @@ public:
     uint16_t Inp32(uint16_t address) override;
     std::string description() override;
     std::string notices() override;
+    bool reattach(const std::string& kind, const std::string& device, std::string& refusal) override;
 
 private:
     using OutEntry = void (*)(short, short);
     using InpEntry = short (*)(short);
     using TextEntry = const char* (*)();
+    using ReattachEntry = int (*)(const char*, const char*);
     InpoutLibrary(std::unique_ptr<platform::DynamicLibrary> library, OutEntry out, InpEntry inp);
     std::string text(TextEntry entry) const;
 
@@ -43,4 +48,6 @@ private:
     InpEntry inp_;
     TextEntry description_;
     TextEntry notices_;
+    TextEntry refusal_;
+    ReattachEntry reattach_;
 };

@@ -54,9 +54,17 @@ public:
     uint16_t Inp32(uint16_t address) override { return recorder.Inp32(address); }
     std::string description() override { return described_; }
     std::string notices() override { return std::exchange(told, {}); }
+    bool reattach(const std::string& kind, const std::string& device, std::string& refusal) override
+    {
+        reattached.push_back(kind + " " + device);
+        refusal = refuses;
+        return refuses.empty();
+    }
 
     RecordingDriver recorder;
     std::string told; // what notices() hands over next
+    std::vector<std::string> reattached; // "KIND DEVICE" of each reattach asked for
+    std::string refuses; // a reattach's refusal; empty: it succeeds
 
 private:
     std::string described_;

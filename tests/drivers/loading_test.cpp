@@ -106,6 +106,38 @@ TEST_F(DriverTest, HandsOverWhatThePortToldOnStandardErrorOnce)
     EXPECT_EQ(driver.Inp32(0x378), 0x5A);
 }
 
+TEST_F(DriverTest, AReattachThatIsRefusedKeepsThePortInUseAndSaysWhy)
+{
+    InpoutLibrary& driver = loadDriver();
+    driver.Out32(0x378, 0x5A);
+    std::string refusal;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(driver.reattach("parallel", "", refusal));
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(refusal.rfind("KELVO_LPT_PORT=\"parallel\" is not a port kind\nfix: ", 0), 0u) << refusal;
+    EXPECT_EQ(driver.Inp32(0x378), 0x5A);
+    EXPECT_EQ(driver.description(), "kind=sim\nfile=" + statePath());
+}
+
+TEST_F(DriverTest, AReattachGoesOnWithTheNewPortForEveryOwner)
+{
+    InpoutLibrary& driver = loadDriver();
+    std::unique_ptr<InpoutLibrary> second;
+    ASSERT_EQ(InpoutLibrary::load(InpoutLibrary::kLibraryName, second), LoadResult::Loaded);
+    driver.Out32(0x378, 0x5A);
+    const std::string other = folder.path() + "/other-port";
+    ScopedEnv otherFile("KELVO_LPT_SIM_FILE", other.c_str());
+    std::string refusal;
+
+    ASSERT_TRUE(driver.reattach("sim", "", refusal)) << refusal;
+
+    EXPECT_EQ(driver.description(), "kind=sim\nfile=" + other);
+    EXPECT_EQ(second->Inp32(0x378), 0x00); // a fresh state file
+    second->Out32(0x378, 0x3C);
+    EXPECT_EQ(driver.Inp32(0x378), 0x3C);
+}
+
 TEST_F(DriverTest, ASecondOwnerKeepsThePortWhenTheFirstLetsGo)
 {
     InpoutLibrary& first = loadDriver();
