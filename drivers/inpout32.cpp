@@ -4,6 +4,7 @@
 
 #include "drivers/ftdi/ftdiport.h"
 #include "drivers/hw/hwport.h"
+#include "drivers/hw/portsurvey.h"
 #include "drivers/settings.h"
 #include "drivers/sim/notices.h"
 #include "drivers/sim/statepath.h"
@@ -95,6 +96,14 @@ int LibraryAttach(void)
         return 0;
     attachments = 1;
     return 1;
+}
+
+const char* LibraryPorts(void)
+{
+    static std::string seen;
+    const auto* hardware = dynamic_cast<const inpout::HardwarePort*>(backend.get());
+    seen = inpout::surveyLines(inpout::surveyPorts(hardware ? hardware->name() : std::string()));
+    return seen.c_str();
 }
 
 int LibraryReattach(const char* port, const char* device)

@@ -13,6 +13,9 @@
 // LibraryReattach: goes on with another port, as KELVO_LPT_PORT=port and KELVO_LPT_DEVICE=device would choose
 // it at attaching (null counts as empty); every owner then drives the new one. 0 when it cannot be had: the
 // port in use stays, and LibraryRefusal tells why.
+// LibraryPorts: every real port the kernel lists and whether it can be had now, a line each:
+// "hw\tNAME\t0xBASE\tok", "hw\tNAME\t0xBASE\tin use" (this library drives it) or "hw\tNAME\t0xBASE\tREASON\tFIX".
+// Each other port is opened and claimed for the question, then let go. Valid until the next call.
 
 #if defined(INPOUT32_BUILD)
 #define INPOUT32_API __attribute__((visibility("default")))
@@ -31,6 +34,7 @@ INPOUT32_API void LibraryDetach(void);
 INPOUT32_API const char* LibraryRefusal(void);
 INPOUT32_API const char* LibraryDescription(void);
 INPOUT32_API const char* LibraryNotices(void);
+INPOUT32_API const char* LibraryPorts(void);
 INPOUT32_API int LibraryReattach(const char* port, const char* device);
 
 #ifdef __cplusplus

@@ -18,6 +18,7 @@ InpoutLibrary::InpoutLibrary(std::unique_ptr<platform::DynamicLibrary> library, 
       description_(reinterpret_cast<TextEntry>(library_->symbol("LibraryDescription"))),
       notices_(reinterpret_cast<TextEntry>(library_->symbol("LibraryNotices"))),
       refusal_(reinterpret_cast<TextEntry>(library_->symbol("LibraryRefusal"))),
+      ports_(reinterpret_cast<TextEntry>(library_->symbol("LibraryPorts"))),
       reattach_(reinterpret_cast<ReattachEntry>(library_->symbol("LibraryReattach")))
 {
 }
@@ -40,6 +41,11 @@ std::string InpoutLibrary::description()
 std::string InpoutLibrary::notices()
 {
     return text(notices_);
+}
+
+std::string InpoutLibrary::ports()
+{
+    return text(ports_);
 }
 
 bool InpoutLibrary::reattach(const std::string& kind, const std::string& device, std::string& refusal)

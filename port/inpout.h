@@ -15,6 +15,8 @@ public:
     virtual std::string description() = 0;
     // What the library told on standard error since the last call, one line each; empty when nothing.
     virtual std::string notices() = 0;
+    // Every real port the library sees, a line each: "hw\tNAME\t0xBASE\tok", "…\tin use", "…\tREASON\tFIX".
+    virtual std::string ports() = 0;
     // Goes on with another port (kind "sim", "hw" or "ftdi" and its device, as the library's settings name
     // them); false, with the library's reason and fix in refusal, when it cannot be had: the old port stays.
     virtual bool reattach(const std::string& kind, const std::string& device, std::string& refusal) = 0;
@@ -33,6 +35,7 @@ public:
     uint16_t Inp32(uint16_t address) override;
     std::string description() override;
     std::string notices() override;
+    std::string ports() override;
     bool reattach(const std::string& kind, const std::string& device, std::string& refusal) override;
 
 private:
@@ -49,5 +52,6 @@ private:
     TextEntry description_;
     TextEntry notices_;
     TextEntry refusal_;
+    TextEntry ports_;
     ReattachEntry reattach_;
 };

@@ -90,6 +90,11 @@ uint8_t HardwarePort::in(uint16_t address)
     return kFloatingBus;
 }
 
+std::string HardwarePort::name() const
+{
+    return port_->name;
+}
+
 std::string HardwarePort::description() const
 {
     char base[24];

@@ -54,6 +54,7 @@ public:
     uint16_t Inp32(uint16_t address) override { return recorder.Inp32(address); }
     std::string description() override { return described_; }
     std::string notices() override { return std::exchange(told, {}); }
+    std::string ports() override { return seenPorts; }
     bool reattach(const std::string& kind, const std::string& device, std::string& refusal) override
     {
         reattached.push_back(kind + " " + device);
@@ -65,6 +66,7 @@ public:
     std::string told; // what notices() hands over next
     std::vector<std::string> reattached; // "KIND DEVICE" of each reattach asked for
     std::string refuses; // a reattach's refusal; empty: it succeeds
+    std::string seenPorts; // what ports() answers
 
 private:
     std::string described_;

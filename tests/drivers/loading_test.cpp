@@ -106,6 +106,13 @@ TEST_F(DriverTest, HandsOverWhatThePortToldOnStandardErrorOnce)
     EXPECT_EQ(driver.Inp32(0x378), 0x5A);
 }
 
+TEST_F(DriverTest, ListsNoRealPortOnAMachineWithout)
+{
+    if (kernelListsAParallelPort())
+        GTEST_SKIP() << "this machine has a parallel port";
+    EXPECT_EQ(loadDriver().ports(), "");
+}
+
 TEST_F(DriverTest, AReattachThatIsRefusedKeepsThePortInUseAndSaysWhy)
 {
     InpoutLibrary& driver = loadDriver();
