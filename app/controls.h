@@ -117,6 +117,7 @@ public:
     QAction* Exit1 = nullptr;
     QAction* Program1 = nullptr;
     QAction* Hand1 = nullptr;
+    QAction* Port1 = nullptr;
     QMenu* Run1 = nullptr;
     QAction* Run2 = nullptr;
     QAction* Stop1 = nullptr;

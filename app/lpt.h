@@ -17,6 +17,7 @@
 
 class PortPanel;
 class PortStatus;
+class PortChooser;
 class ScriptDocument;
 class TimingDiagram;
 class WindowControlTarget;
@@ -86,6 +87,7 @@ public:
     void ButSaveClick();
     void ButPictureClick();
     void SpeedButton1Click();
+    void Port1Click();
     void enterProgrammingMode();
     void enterManualMode();
     // Opens the script file at path, as Open does once its dialog is confirmed; also the program's command line.
@@ -94,6 +96,7 @@ public:
     // The collaborators.
     RunControls& runControls() { return runControls_; }
     PortPanel& portPanel() { return *portPanel_; }
+    PortChooser& portChooser() { return *portChooser_; }
     ScriptDocument& document() { return *document_; }
     TimingDiagram& timingDiagram() { return *diagram_; }
     // The pieces of the run, for whatever wants to watch or drive the port.
@@ -114,6 +117,7 @@ private:
     std::unique_ptr<TimingDiagram> diagram_;
     std::unique_ptr<PortPanel> portPanel_;
     std::unique_ptr<PortStatus> portStatus_;
+    std::unique_ptr<PortChooser> portChooser_;
     std::unique_ptr<ScriptDocument> document_;
     std::unique_ptr<WindowControlTarget> controlTarget_;
     std::unique_ptr<control::ControlServer> controlServer_;

@@ -61,6 +61,13 @@ PortDescription describeLibraryPort(const QString& libraryDescription)
             QStringLiteral("unknown")};
 }
 
+PortChoice portChoiceOf(const QString& libraryDescription)
+{
+    const Fields fields = readFields(libraryDescription);
+    const QString kind = fields.value(QStringLiteral("kind"));
+    return {kind, fields.value(kind == u"hw" ? QStringLiteral("name") : QStringLiteral("device"))};
+}
+
 QString portPanelText(const PortDescription& port)
 {
     return QStringLiteral("Порт: %1").arg(port.shown);

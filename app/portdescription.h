@@ -1,6 +1,8 @@
 #pragma once
 // Which port the driver library drives, in the window's words: for the port's status panel and the control
 // socket's hello.
+#include "app/portsettings.h"
+
 #include <QString>
 
 struct PortDescription {
@@ -11,6 +13,9 @@ struct PortDescription {
 
 // From the library's LibraryDescription: lines "key=value", "kind=" first (drivers/inpout32.h).
 PortDescription describeLibraryPort(const QString& libraryDescription);
+
+// The same description as the port dialog names its choices.
+PortChoice portChoiceOf(const QString& libraryDescription);
 
 // The port panel's text and tooltip; controlPath empty when the control socket is off.
 QString portPanelText(const PortDescription& port);

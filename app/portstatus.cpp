@@ -16,6 +16,11 @@ PortStatus::~PortStatus()
     timers_.killTimer(kNoticeTimerId);
 }
 
+PortChoice PortStatus::choice() const
+{
+    return portChoiceOf(QString::fromStdString(driver_.description()));
+}
+
 void PortStatus::show(const QString& controlPath)
 {
     port_ = describeLibraryPort(QString::fromStdString(driver_.description()));

@@ -3,6 +3,7 @@
 // state file cut or replaced under it, ...). The library is asked for its notices twice a second on a window
 // timer; each notice shows once, in the panel's text as a warning and in its tooltip whole.
 #include "app/portdescription.h"
+#include "app/portsettings.h"
 
 #include <QString>
 #include <cstdint>
@@ -24,8 +25,12 @@ public:
     PortStatus& operator=(const PortStatus&) = delete;
 
     const PortDescription& port() const { return port_; }
+    // The port in use, as the dialog names its choices.
+    PortChoice choice() const;
     // Shows the port as the library describes it now, with no notices; controlPath empty when the socket is off.
     void show(const QString& controlPath);
+    // The same, after the library went on with another port.
+    void redescribe() { show(controlPath_); }
 
 private:
     void takeNotices();

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QSettings>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,8 +109,9 @@ protected:
 
     void SetUp() override
     {
-        // Each window serves its control socket in a folder of its own, never in the user's.
+        // Each window serves its control socket in a folder of its own, never in the user's; so with its settings.
         qputenv("KELVO_LPT_CONTROL", controlPath().toLocal8Bit());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, controlFolder.path());
         form = makeWindow(noProcesses);
     }
     QString controlPath() const { return controlFolder.filePath(QStringLiteral("control")); }
