@@ -152,3 +152,37 @@ INSTANTIATE_TEST_SUITE_P(Answers, RememberedPortFails,
                          ::testing::Values(StartUpAnswer{"YesGoesOnSimulated", platform::Answer::Yes, true},
                                            StartUpAnswer{"NoEnds", platform::Answer::No, false}),
                          PrintedName());
+
+struct UnreadableSettings {
+    const char* name;
+    bool asFolder; // a folder where the file should be
+    const char* bytes;
+};
+
+void PrintTo(const UnreadableSettings& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SettingsIgnored : public PortChooserTest, public ::testing::WithParamInterface<UnreadableSettings> {};
+
+TEST_P(SettingsIgnored, WithOneLineOnStandardErrorAndTheDefaultPort)
+{
+    if (GetParam().asFolder)
+        ASSERT_TRUE(QDir().mkpath(settingsFile()));
+    else
+        writeSettings(GetParam().bytes);
+    form.reset();
+    testing::internal::CaptureStderr();
+    form = makeWindow(noProcesses);
+    const std::string told = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(library->reattached.empty());
+    EXPECT_EQ(told, "kelvo-lpt: the settings file " + settingsFile().toStdString() + " cannot be read and is ignored\n");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Unreadable, SettingsIgnored,
+                         ::testing::Values(UnreadableSettings{"Damaged", false, "[port\nkind=hw\n\xff\xfe=\n"},
+                                           UnreadableSettings{"AFolderInItsPlace", true, ""}),
+                         PrintedName());
