@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 
+#include "app/portsettings.h"
 #include "control/socketpath.h"
 
 #include <QFileInfo>
@@ -23,6 +24,9 @@ QString helpText()
                                                   "  %1\n").arg(place.path);
     return QString::fromLatin1(kUsage) +
            QStringLiteral("Drives the lines of the parallel port by hand and by scripts; FILE.par opens a script.\n") +
+           QStringLiteral("The port chosen in the window is kept in the settings file\n  %1\n"
+                          "(KELVO_LPT_PORT in the environment wins over it).\n")
+               .arg(settingsFilePath()) +
            socket +
            QStringLiteral("A second window serves at control-2, then control-3, ...; %1=PATH serves at PATH,\n"
                           "%1=off serves nothing. The protocol: man kelvo-lpt-control.\n")

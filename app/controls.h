@@ -121,6 +121,7 @@ public:
     QMenu* Edit1 = nullptr; // "Правка": the script editor's items
     QAction* Program1 = nullptr;
     QAction* Hand1 = nullptr;
+    QAction* Port1 = nullptr;
     QMenu* Run1 = nullptr;
     QAction* Run2 = nullptr;
     QAction* Stop1 = nullptr;

@@ -4,7 +4,7 @@
 
 #include <dlfcn.h>
 
-InpoutLibrary::LoadResult loadDriverLibrary(const std::string& plainName, std::unique_ptr<PortDriver>& driver)
+InpoutLibrary::LoadResult loadDriverLibrary(const std::string& plainName, std::unique_ptr<PortLibrary>& driver)
 {
     std::unique_ptr<InpoutLibrary> library;
     const auto result = InpoutLibrary::load(plainName, library);

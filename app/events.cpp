@@ -58,6 +58,7 @@ void wireMenus(TMainForm* f)
     wire(f->Exit1, &QAction::triggered, f, &TMainForm::Exit1Click);
     wire(f->Program1, &QAction::triggered, f, &TMainForm::Program1Click);
     wire(f->Hand1, &QAction::triggered, f, &TMainForm::Hand1Click);
+    wire(f->Port1, &QAction::triggered, f, &TMainForm::Port1Click);
     wire(f->Stop1, &QAction::triggered, f, &TMainForm::ButStopClick);
     wire(f->Content1, &QAction::triggered, f, &TMainForm::Content1Click);
     wire(f->About1, &QAction::triggered, f, &TMainForm::About1Click);

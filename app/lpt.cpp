@@ -4,6 +4,8 @@
 #include "app/about.h"
 #include "app/diagram.h"
 #include "app/events.h"
+#include "app/portchooser.h"
+#include "app/portstatus.h"
 #include "app/portpanel.h"
 #include "app/scriptdocument.h"
 #include "app/windowcontrol.h"
@@ -29,12 +31,16 @@
 namespace {
 
 // The port driver, or none once the failure is shown and the program told to end.
-std::unique_ptr<PortDriver> loadPortDriver(const MainFormPlatform& platform)
+std::unique_ptr<PortLibrary> loadPortDriver(const MainFormPlatform& platform)
 {
-    std::unique_ptr<PortDriver> driver;
+    std::unique_ptr<PortLibrary> driver;
     const auto loaded = platform.loadDriver(driver);
-    if (loaded == InpoutLibrary::LoadResult::Loaded)
-        return driver;
+    if (loaded == InpoutLibrary::LoadResult::Loaded) {
+        if (takeRememberedPort(*driver))
+            return driver;
+        platform::Application::terminate();
+        return nullptr;
+    }
     platform::messageBoxes().showDetailed(driverLoadFailureText(loaded), platform.driverRefusal(),
                                           platform::applicationTitle(), platform::MessageIcon::None);
     platform::Application::terminate();
@@ -68,10 +74,11 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent)
     addShortcuts(*this);
     document_ = std::make_unique<ScriptDocument>(*this, *this, state, runControls_);
     createForms(this, state);
-    const PortDescription port = platform_.describePort();
-    controlTarget_ = std::make_unique<WindowControlTarget>(*this, *session_, port.controlName);
+    portStatus_ = std::make_unique<PortStatus>(*this, *driver_, platform_.windowTimers);
+    controlTarget_ = std::make_unique<WindowControlTarget>(*this, *session_, portStatus_->port().controlName);
     controlServer_ = std::make_unique<control::ControlServer>(*controlTarget_, platform_.timers);
-    showPort(portPanelText(port), portPanelToolTip(port, controlPath()));
+    portStatus_->show(controlPath());
+    portChooser_ = std::make_unique<PortChooser>(this, *driver_, *session_, *lamps, *portStatus_);
 }
 
 TMainForm::~TMainForm()
@@ -79,6 +86,8 @@ TMainForm::~TMainForm()
     closeHelpViewer(helpViewer, platform_.processes);
     controlServer_.reset();
     controlTarget_.reset();
+    portChooser_.reset();
+    portStatus_.reset();
     document_.reset();
     portPanel_.reset();
     diagram_.reset();
@@ -137,6 +146,7 @@ void TMainForm::ButOpenClick() { document_->open(); }
 void TMainForm::ButSaveClick() { document_->save(); }
 void TMainForm::ButPictureClick() { document_->choosePicture(); }
 void TMainForm::SpeedButton1Click() { document_->clearPicture(); }
+void TMainForm::Port1Click() { portChooser_->choose(); }
 void TMainForm::enterProgrammingMode() { runControls_.enterProgrammingMode(); }
 void TMainForm::enterManualMode() { runControls_.enterManualMode(); }
 void TMainForm::openScript(const QString& path) { document_->openScript(path); }

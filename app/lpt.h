@@ -3,7 +3,6 @@
 // event to the one that does the work.
 #include "app/controls.h"
 #include "app/helpviewer.h"
-#include "app/portdescription.h"
 #include "app/runcontrols.h"
 #include "platform/clockwait.h"
 #include "platform/processes.h"
@@ -17,6 +16,8 @@
 #include <memory>
 
 class PortPanel;
+class PortStatus;
+class PortChooser;
 class ScriptDocument;
 class TimingDiagram;
 class WindowControlTarget;
@@ -31,14 +32,12 @@ struct MainFormPlatform {
     platform::WindowTimers& windowTimers;
     platform::Sleeper& sleeper;
     platform::Processes& processes;
-    std::function<InpoutLibrary::LoadResult(std::unique_ptr<PortDriver>&)> loadDriver;
+    std::function<InpoutLibrary::LoadResult(std::unique_ptr<PortLibrary>&)> loadDriver;
     QString executablePath;
     // Time stamps of the timing diagram's recording, in nanoseconds.
     std::function<int64_t()> nowNs = platform::monotonicNowNs;
     // Why the driver library refused, and the fix, for the failure's message box; empty when it gives none.
     std::function<QString()> driverRefusal = [] { return QString(); };
-    // Which port the driver drives, for the port panel and the control socket.
-    std::function<PortDescription()> describePort = describeLibraryPort;
 };
 
 class TMainForm : public QMainWindow, public MainWindowControls {
@@ -88,6 +87,7 @@ public:
     void ButSaveClick();
     void ButPictureClick();
     void SpeedButton1Click();
+    void Port1Click();
     void enterProgrammingMode();
     void enterManualMode();
     // Opens the script file at path, as Open does once its dialog is confirmed; also the program's command line.
@@ -96,6 +96,7 @@ public:
     // The collaborators.
     RunControls& runControls() { return runControls_; }
     PortPanel& portPanel() { return *portPanel_; }
+    PortChooser& portChooser() { return *portChooser_; }
     ScriptDocument& document() { return *document_; }
     TimingDiagram& timingDiagram() { return *diagram_; }
     // The pieces of the run, for whatever wants to watch or drive the port.
@@ -111,10 +112,12 @@ protected:
 private:
     MainFormPlatform platform_;
     RunControls runControls_;
-    std::unique_ptr<PortDriver> driver_;
+    std::unique_ptr<PortLibrary> driver_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<TimingDiagram> diagram_;
     std::unique_ptr<PortPanel> portPanel_;
+    std::unique_ptr<PortStatus> portStatus_;
+    std::unique_ptr<PortChooser> portChooser_;
     std::unique_ptr<ScriptDocument> document_;
     std::unique_ptr<WindowControlTarget> controlTarget_;
     std::unique_ptr<control::ControlServer> controlServer_;

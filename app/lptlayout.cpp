@@ -108,6 +108,9 @@ void MainWindowControls::buildMenu(QMainWindow* window)
         item->setCheckable(true);
     Hand1->setChecked(true);
     mode->addActions({Program1, Hand1});
+    mode->addSeparator();
+    Port1 = makeAction(QStringLiteral("Port1"), QStringLiteral("П&орт…"), window);
+    mode->addAction(Port1);
     buildRunMenu(window);
 
     Diagram1 = makeAction(QStringLiteral("Diagram1"), QStringLiteral("&Временная диаграмма"), window);

@@ -33,7 +33,7 @@ int main(int argc, char** argv)
     platform::SystemProcesses processes(QStringLiteral("xchm"));
     try {
         TMainForm MainForm({timers, windowTimers, sleeper, processes,
-                            [](std::unique_ptr<PortDriver>& driver) {
+                            [](std::unique_ptr<PortLibrary>& driver) {
                                 return loadDriverLibrary(InpoutLibrary::kLibraryName, driver);
                             },
                             QCoreApplication::applicationFilePath(), platform::monotonicNowNs,

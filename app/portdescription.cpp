@@ -1,40 +1,43 @@
 #include "app/portdescription.h"
 
-#include "drivers/hw/portfinder.h"
-#include "drivers/settings.h"
-#include "drivers/sim/statepath.h"
-
-#include <ieee1284.h>
+#include <QHash>
+#include <QStringList>
 
 namespace {
 
-PortDescription simulatedPort()
+using Fields = QHash<QString, QString>;
+
+Fields readFields(const QString& description)
 {
-    inpout::Refusal refusal;
-    const auto path = inpout::simStatePath(refusal);
-    const QString file = path ? QString::fromStdString(*path) : QString::fromStdString(refusal.reason);
+    Fields fields;
+    for (const QString& line : description.split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals > 0)
+            fields.insert(line.left(equals), line.mid(equals + 1));
+    }
+    return fields;
+}
+
+PortDescription simulatedPort(const Fields& fields)
+{
     return {QStringLiteral("симуляция"),
-            QStringLiteral("Симулированный порт (%1=sim), файл состояния: %2; его показывает и меняет lptsim")
-                .arg(QLatin1String(inpout::kPortVariable), file),
+            QStringLiteral("Симулированный порт (KELVO_LPT_PORT=sim), файл состояния: %1; его показывает и меняет lptsim")
+                .arg(fields.value(QStringLiteral("file"))),
             QStringLiteral("simulated")};
 }
 
-// The port the library's own finder picks for the same choice: its name and base address.
-PortDescription hardwarePort(const QString& device)
+PortDescription hardwarePort(const Fields& fields)
 {
-    inpout::Refusal refusal;
-    const inpout::FoundPort found = inpout::findPort(device.toStdString(), inpout::KernelFiles{}, refusal);
-    if (!found.port)
-        return {QStringLiteral("реальный"), QString::fromStdString(refusal.reason), QStringLiteral("hardware")};
-    const QString name = QString::fromLocal8Bit(found.port->name);
-    const QString base = QStringLiteral("0x%1").arg(QString::number(found.port->base_addr, 16).toUpper());
+    const QString name = fields.value(QStringLiteral("name"));
+    const QString base = fields.value(QStringLiteral("base"));
     return {QStringLiteral("%1 (%2)").arg(name, base),
             QStringLiteral("Реальный порт %1 через libieee1284, базовый адрес %2").arg(name, base),
             QStringLiteral("hardware %1").arg(name)};
 }
 
-PortDescription ftdiBoard(const QString& device)
+PortDescription ftdiBoard(const Fields& fields)
 {
+    const QString device = fields.value(QStringLiteral("device"));
     const QString board = device.isEmpty() ? QStringLiteral("первая найденная") : device;
     return {device.isEmpty() ? QStringLiteral("FTDI") : QStringLiteral("FTDI %1").arg(device),
             QStringLiteral("Плата FTDI через libftdi1: %1").arg(board),
@@ -43,15 +46,26 @@ PortDescription ftdiBoard(const QString& device)
 
 } // namespace
 
-PortDescription describeLibraryPort()
+PortDescription describeLibraryPort(const QString& libraryDescription)
 {
-    const QString kind = qEnvironmentVariable(inpout::kPortVariable);
-    const QString device = qEnvironmentVariable(inpout::kDeviceVariable);
+    const Fields fields = readFields(libraryDescription);
+    const QString kind = fields.value(QStringLiteral("kind"));
+    if (kind == u"sim")
+        return simulatedPort(fields);
     if (kind == u"hw")
-        return hardwarePort(device);
+        return hardwarePort(fields);
     if (kind == u"ftdi")
-        return ftdiBoard(device);
-    return simulatedPort();
+        return ftdiBoard(fields);
+    // A library of another making, or one that does not describe its port.
+    return {QStringLiteral("неизвестен"), QStringLiteral("Библиотека драйвера не называет свой порт"),
+            QStringLiteral("unknown")};
+}
+
+PortChoice portChoiceOf(const QString& libraryDescription)
+{
+    const Fields fields = readFields(libraryDescription);
+    const QString kind = fields.value(QStringLiteral("kind"));
+    return {kind, fields.value(kind == u"hw" ? QStringLiteral("name") : QStringLiteral("device"))};
 }
 
 QString portPanelText(const PortDescription& port)

@@ -1,6 +1,8 @@
 #pragma once
-// Which port the driver library drives, told as its own settings and finders tell it: for the port's status
-// panel and the control socket's hello.
+// Which port the driver library drives, in the window's words: for the port's status panel and the control
+// socket's hello.
+#include "app/portsettings.h"
+
 #include <QString>
 
 struct PortDescription {
@@ -9,8 +11,11 @@ struct PortDescription {
     QString controlName; // "simulated", "hardware parport0", "ftdi i:0x0403:0x6010"
 };
 
-// Reads KELVO_LPT_PORT and KELVO_LPT_DEVICE as the library does when it attaches.
-PortDescription describeLibraryPort();
+// From the library's LibraryDescription: lines "key=value", "kind=" first (drivers/inpout32.h).
+PortDescription describeLibraryPort(const QString& libraryDescription);
+
+// The same description as the port dialog names its choices.
+PortChoice portChoiceOf(const QString& libraryDescription);
 
 // The port panel's text and tooltip; controlPath empty when the control socket is off.
 QString portPanelText(const PortDescription& port);

@@ -1,9 +1,12 @@
-// The port driver library: Out32/Inp32 over the backend chosen by KELVO_LPT_PORT when the library attaches.
+// The port driver library: Out32/Inp32 over the backend chosen by KELVO_LPT_PORT when the library attaches, or
+// by the program later.
 #include "drivers/inpout32.h"
 
 #include "drivers/ftdi/ftdiport.h"
 #include "drivers/hw/hwport.h"
+#include "drivers/hw/portsurvey.h"
 #include "drivers/settings.h"
+#include "drivers/sim/notices.h"
 #include "drivers/sim/statepath.h"
 #include "drivers/sim/simport.h"
 
@@ -17,6 +20,9 @@ namespace {
 std::unique_ptr<inpout::PortBackend> backend;
 int attachments = 0; // the loader may hand the same library to several owners
 std::string lastRefusal;  // what LibraryRefusal answers
+std::string description;  // what LibraryDescription answers
+std::string choiceKind;   // what the backend in use was chosen by: KELVO_LPT_PORT's and KELVO_LPT_DEVICE's values
+std::string choiceDevice;
 
 void report(const inpout::Refusal& refusal)
 {
@@ -31,24 +37,52 @@ std::unique_ptr<inpout::PortBackend> simulatedPort(inpout::Refusal& refusal)
     return inpout::SimPort::open(*path, refusal);
 }
 
-std::unique_ptr<inpout::PortBackend> chosenBackend(inpout::Refusal& refusal)
+std::string variable(const char* name)
 {
-    const char* kind = std::getenv(inpout::kPortVariable);
-    const char* device = std::getenv(inpout::kDeviceVariable);
-    switch (inpout::portKindOf(kind)) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// choice: KELVO_LPT_PORT's value, device: KELVO_LPT_DEVICE's.
+std::unique_ptr<inpout::PortBackend> chosenBackend(const std::string& choice, const std::string& device,
+                                                   inpout::Refusal& refusal)
+{
+    switch (inpout::portKindOf(choice.c_str())) {
     case inpout::PortKind::Simulated:
         return simulatedPort(refusal);
     case inpout::PortKind::Hardware:
-        return inpout::HardwarePort::open(device ? device : "", refusal);
+        return inpout::HardwarePort::open(device, refusal);
     case inpout::PortKind::Ftdi:
-        return inpout::ftdi::FtdiPort::open(device ? device : "", refusal);
+        return inpout::ftdi::FtdiPort::open(device, refusal);
     case inpout::PortKind::Unknown:
         break;
     }
-    refusal = {std::string(inpout::kPortVariable) + "=\"" + kind + "\" is not a port kind",
+    refusal = {std::string(inpout::kPortVariable) + "=\"" + choice + "\" is not a port kind",
                std::string("set ") + inpout::kPortVariable +
                    " to sim (the simulated port, the default), hw (a real port) or ftdi (a USB FTDI board)"};
     return nullptr;
+}
+
+bool sameChoice(const char* port, const char* device)
+{
+    return choiceKind == (port ? port : "") && choiceDevice == (device ? device : "");
+}
+
+// The backend for the choice, with the library's texts set for it: its description, or the refusal told.
+std::unique_ptr<inpout::PortBackend> attachedBackend(const std::string& kind, const std::string& device)
+{
+    inpout::Refusal refusal;
+    auto chosen = chosenBackend(kind, device, refusal);
+    if (!chosen) {
+        report(refusal);
+        lastRefusal = refusal.reason + "\nfix: " + refusal.fix;
+        return nullptr;
+    }
+    lastRefusal.clear();
+    description = chosen->description();
+    choiceKind = kind;
+    choiceDevice = device;
+    return chosen;
 }
 
 } // namespace
@@ -61,22 +95,49 @@ int LibraryAttach(void)
         ++attachments;
         return 1;
     }
-    inpout::Refusal refusal;
-    backend = chosenBackend(refusal);
-    if (!backend) {
-        report(refusal);
-        lastRefusal = refusal.reason + "\nfix: " + refusal.fix;
+    backend = attachedBackend(variable(inpout::kPortVariable), variable(inpout::kDeviceVariable));
+    if (!backend)
+        return 0;
+    attachments = 1;
+    return 1;
+}
+
+const char* LibraryPorts(void)
+{
+    static std::string seen;
+    const auto* hardware = dynamic_cast<const inpout::HardwarePort*>(backend.get());
+    seen = inpout::surveyLines(inpout::surveyPorts(hardware ? hardware->name() : std::string()));
+    return seen.c_str();
+}
+
+int LibraryReattach(const char* port, const char* device)
+{
+    if (attachments == 0) {
+        lastRefusal = "the library is not attached\nfix: load it before choosing its port";
         return 0;
     }
-    lastRefusal.clear();
-    attachments = 1;
+    // The new port first, so that a refused one leaves the old in place. The same real port cannot be claimed
+    // twice: the old one goes first then.
+    if (sameChoice(port, device))
+        backend.reset();
+    auto chosen = attachedBackend(port ? port : "", device ? device : "");
+    if (!chosen) {
+        const std::string refused = lastRefusal;
+        if (!backend)
+            backend = attachedBackend(choiceKind, choiceDevice);
+        lastRefusal = refused;
+        return 0;
+    }
+    backend = std::move(chosen);
     return 1;
 }
 
 void LibraryDetach(void)
 {
-    if (attachments > 0 && --attachments == 0)
+    if (attachments > 0 && --attachments == 0) {
         backend.reset();
+        description.clear();
+    }
 }
 
 void Out32(short PortAddress, short Data)
@@ -93,6 +154,18 @@ short Inp32(short PortAddress)
 const char* LibraryRefusal(void)
 {
     return lastRefusal.c_str();
+}
+
+const char* LibraryDescription(void)
+{
+    return description.c_str();
+}
+
+const char* LibraryNotices(void)
+{
+    static std::string handed;
+    handed = inpout::takeNotices();
+    return handed.c_str();
 }
 
 } // extern "C"

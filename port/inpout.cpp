@@ -13,6 +13,16 @@ InpoutLibrary::LoadResult InpoutLibrary::load(const std::string& plainName, std:
     return LoadResult::Loaded;
 }
 
+InpoutLibrary::InpoutLibrary(std::unique_ptr<platform::DynamicLibrary> library, OutEntry out, InpEntry inp)
+    : library_(std::move(library)), out_(out), inp_(inp),
+      description_(reinterpret_cast<TextEntry>(library_->symbol("LibraryDescription"))),
+      notices_(reinterpret_cast<TextEntry>(library_->symbol("LibraryNotices"))),
+      refusal_(reinterpret_cast<TextEntry>(library_->symbol("LibraryRefusal"))),
+      ports_(reinterpret_cast<TextEntry>(library_->symbol("LibraryPorts"))),
+      reattach_(reinterpret_cast<ReattachEntry>(library_->symbol("LibraryReattach")))
+{
+}
+
 void InpoutLibrary::Out32(uint16_t address, uint16_t value)
 {
     out_(static_cast<short>(address), static_cast<short>(value));
@@ -21,4 +31,37 @@ void InpoutLibrary::Out32(uint16_t address, uint16_t value)
 uint16_t InpoutLibrary::Inp32(uint16_t address)
 {
     return static_cast<uint16_t>(inp_(static_cast<short>(address)));
+}
+
+std::string InpoutLibrary::description()
+{
+    return text(description_);
+}
+
+std::string InpoutLibrary::notices()
+{
+    return text(notices_);
+}
+
+std::string InpoutLibrary::ports()
+{
+    return text(ports_);
+}
+
+bool InpoutLibrary::reattach(const std::string& kind, const std::string& device, std::string& refusal)
+{
+    if (!reattach_) {
+        refusal = "the driver library cannot change its port\nfix: restart the program with KELVO_LPT_PORT set";
+        return false;
+    }
+    if (reattach_(kind.c_str(), device.c_str()) != 0)
+        return true;
+    refusal = text(refusal_);
+    return false;
+}
+
+std::string InpoutLibrary::text(TextEntry entry) const
+{
+    const char* told = entry ? entry() : nullptr;
+    return told ? told : "";
 }

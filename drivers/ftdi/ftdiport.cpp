@@ -61,7 +61,7 @@ std::unique_ptr<FtdiPort> FtdiPort::open(const std::string& description, Refusal
             return nullptr;
         }
     }
-    std::unique_ptr<FtdiPort> port(new FtdiPort(*layout, std::move(links)));
+    std::unique_ptr<FtdiPort> port(new FtdiPort(*layout, std::move(links), description));
     if (!port->setUp(refusal))
         return nullptr;
     if (*layout->missing)
@@ -69,7 +69,15 @@ std::unique_ptr<FtdiPort> FtdiPort::open(const std::string& description, Refusal
     return port;
 }
 
-FtdiPort::FtdiPort(const ChipLayout& layout, Links links) : layout_(layout), links_(std::move(links)) {}
+FtdiPort::FtdiPort(const ChipLayout& layout, Links links, std::string description)
+    : layout_(layout), links_(std::move(links)), description_(std::move(description))
+{
+}
+
+std::string FtdiPort::description() const
+{
+    return "kind=ftdi\ndevice=" + description_ + "\nchip=" + layout_.chip;
+}
 
 bool FtdiPort::setUp(Refusal& refusal)
 {

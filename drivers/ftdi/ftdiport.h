@@ -19,11 +19,13 @@ public:
 
     void out(uint16_t address, uint8_t value) override;
     uint8_t in(uint16_t address) override;
+    // "kind=ftdi", "device=DESCRIPTION" as chosen (empty for the first board found) and "chip=FT2232H".
+    std::string description() const override;
 
 private:
     using Links = std::array<std::unique_ptr<InterfaceLink>, 4>; // by interface A..D
 
-    FtdiPort(const ChipLayout& layout, Links links);
+    FtdiPort(const ChipLayout& layout, Links links, std::string description);
     bool setUp(Refusal& refusal);
     // Sends the levels of the group's output byte (which may hold other lines too) in one bulk transfer.
     bool send(const LineGroup& group);
@@ -35,6 +37,7 @@ private:
 
     const ChipLayout& layout_;
     Links links_;
+    std::string description_;
     uint8_t data_ = 0;
     uint8_t control_ = 0; // kept whole, read back as a real port's register
     bool lost_ = false;

@@ -4,6 +4,7 @@
 #include "port/registers.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <ieee1284.h>
 
 namespace inpout {
@@ -87,6 +88,18 @@ uint8_t HardwarePort::in(uint16_t address)
     if (address == ControlPort)
         return control_;
     return kFloatingBus;
+}
+
+std::string HardwarePort::name() const
+{
+    return port_->name;
+}
+
+std::string HardwarePort::description() const
+{
+    char base[24];
+    std::snprintf(base, sizeof base, "0x%lX", port_->base_addr);
+    return std::string("kind=hw\nname=") + port_->name + "\nbase=" + base;
 }
 
 } // namespace inpout

@@ -22,6 +22,9 @@ public:
 
     void out(uint16_t address, uint8_t value) override;
     uint8_t in(uint16_t address) override;
+    // "kind=hw", "name=parport0" and "base=0x378".
+    std::string description() const override;
+    std::string name() const;
 
 private:
     HardwarePort(PortList ports, parport* port);

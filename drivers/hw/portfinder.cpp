@@ -51,6 +51,18 @@ parport* choosePort(const parport_list& list, const std::string& choice, const K
 
 } // namespace
 
+std::vector<ListedPort> listedPorts(const KernelFiles& kernel, Refusal& refusal)
+{
+    std::vector<ListedPort> listed;
+    FoundPort found = findPort({}, kernel, refusal);
+    if (!found.port)
+        return listed;
+    for (int i = 0; i < found.list->portc; ++i)
+        if (kernelListsPort(kernel, found.list->portv[i]->name))
+            listed.push_back({found.list->portv[i]->name, found.list->portv[i]->base_addr});
+    return listed;
+}
+
 FoundPort findPort(const std::string& choice, const KernelFiles& kernel, Refusal& refusal)
 {
     FoundPort found {PortList(new parport_list {}, freePorts), nullptr};

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct parport;
 struct parport_list;
@@ -17,6 +18,14 @@ struct FoundPort {
     PortList list;     // owns port
     parport* port;     // null when refused
 };
+
+struct ListedPort {
+    std::string name;
+    unsigned long base;
+};
+
+// The ports libieee1284 offers that the kernel lists, in its order; empty with the refusal when none.
+std::vector<ListedPort> listedPorts(const KernelFiles& kernel, Refusal& refusal);
 
 // choice: a port name ("parport0") or a 0-based index; empty for the first port.
 FoundPort findPort(const std::string& choice, const KernelFiles& kernel, Refusal& refusal);

@@ -1,5 +1,6 @@
 #include "drivers/sim/lockedaccess.h"
 
+#include "drivers/sim/notices.h"
 #include "drivers/sim/ofdlock.h"
 
 #include <algorithm>

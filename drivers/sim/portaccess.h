@@ -3,7 +3,6 @@
 #include "drivers/sim/registerword.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,12 +36,5 @@ struct TraceView {
 };
 
 enum class Outcome { Done, Damaged, Faulted };
-
-inline void tellOnce(bool& told, const std::string& what)
-{
-    if (!told)
-        std::fprintf(stderr, "simulated port: %s\n", what.c_str());
-    told = true;
-}
 
 } // namespace inpout

@@ -1,8 +1,8 @@
 #include "drivers/sim/simport.h"
 
 #include "drivers/sim/busguard.h"
+#include "drivers/sim/notices.h"
 
-#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,8 +90,8 @@ void SimPort::reopen()
                                             "there now: " + refusal.reason + "; it goes on with the file it has");
         return;
     }
-    std::fprintf(stderr, "simulated port: %s no longer names the state file in use (removed or replaced); the port "
-                         "goes on with the file there now and writes its state into it\n", path_.c_str());
+    tell(path_ + " no longer names the state file in use (removed or replaced); the port goes on with the file "
+                 "there now and writes its state into it");
     struct stat st {};
     fstat(fd, &st);
     SimHead head {};
@@ -169,6 +169,11 @@ void SimPort::out(uint16_t address, uint8_t value)
 uint8_t SimPort::in(uint16_t address)
 {
     return readRegister(perform({.traced = true, .address = address}), address);
+}
+
+std::string SimPort::description() const
+{
+    return "kind=sim\nfile=" + path_;
 }
 
 SimSnapshot SimPort::snapshot()

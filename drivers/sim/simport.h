@@ -51,6 +51,8 @@ public:
     // on standard error.
     void out(uint16_t address, uint8_t value) override;
     uint8_t in(uint16_t address) override;
+    // "kind=sim" and "file=PATH".
+    std::string description() const override;
 
     SimSnapshot snapshot();
     void setPins(uint8_t mask, uint8_t levels);

@@ -42,6 +42,7 @@ TEST_F(WindowTest, HelpNamesWhatThePortPanelShows)
     const QString page = helpPage("window.html");
     EXPECT_TRUE(page.contains(QStringLiteral("«%1»").arg(form->StatusBar1[4]->text())));
     EXPECT_TRUE(page.contains(QStringLiteral("«Порт: parport0 (0x378)»")));
+    EXPECT_TRUE(page.contains(QStringLiteral("«— предупреждение драйвера»")));
 }
 
 // The window refuses a missing file and one without sections, with one of these reasons.

@@ -69,6 +69,7 @@ const MenuItemAtStart kMenuItems[] = {
     {"New1", "Создать", true, false},      {"Open1", "Открыть", true, false},
     {"Save1", "Сохранить", true, false},   {"Exit1", "Выход", true, false},
     {"Program1", "Программирования", true, false}, {"Hand1", "Ручной", true, true},
+    {"Port1", "Порт…", true, false},
     {"Run2", "Пуск", false, false},        {"Stop1", "Стоп", false, false},
     {"Step1", "Выполнить шаг", false, false}, {"Content1", "Справка", true, false},
     {"About1", "О программе", true, false}, {"Diagram1", "Временная диаграмма", true, false},

@@ -114,7 +114,7 @@ class MissingDriver : public WindowTest, public ::testing::WithParamInterface<Dr
 TEST_P(MissingDriver, ShowsItsMessageAndEndsWithoutTouchingThePort)
 {
     TMainForm window(MainFormPlatform{clock, clock, clock, noProcesses,
-                                      [](std::unique_ptr<PortDriver>& driver) {
+                                      [](std::unique_ptr<PortLibrary>& driver) {
                                           std::unique_ptr<InpoutLibrary> library;
                                           const auto result = InpoutLibrary::load(GetParam().library, library);
                                           driver = std::move(library);
@@ -146,7 +146,7 @@ TEST_F(WindowTest, ARefusedPortShowsTheDriversReasonAndFixAsTheDetails)
     qputenv("KELVO_LPT_PORT", "sim");
     qputenv("KELVO_LPT_SIM_FILE", QFile::encodeName(fifo));
     TMainForm window(MainFormPlatform{clock, clock, clock, noProcesses,
-                                      [](std::unique_ptr<PortDriver>& driver) {
+                                      [](std::unique_ptr<PortLibrary>& driver) {
                                           return loadDriverLibrary(InpoutLibrary::kLibraryName, driver);
                                       },
                                       QStringLiteral("/opt/kelvo/kelvo-lpt"), platform::monotonicNowNs,

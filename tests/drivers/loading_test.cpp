@@ -1,7 +1,9 @@
 // Loading the driver library by its plain name: the real one, missing and broken ones, and its port settings.
 #include "driverfixture.h"
 
+#include <dlfcn.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +71,78 @@ TEST_F(DriverTest, HardwareWithoutAPortRefusesToAttachWithReasonAndFix)
     EXPECT_NE(loadErrors.find("inpout32: no parallel port found\n"), std::string::npos) << loadErrors;
     EXPECT_NE(loadErrors.find("inpout32: fix: "), std::string::npos) << loadErrors;
     EXPECT_NE(loadErrors.find("parport_pc"), std::string::npos) << loadErrors;
+}
+
+TEST_F(DriverTest, DescribesTheSimulatedPortByItsStateFileWhileAttached)
+{
+    InpoutLibrary& driver = loadDriver();
+    EXPECT_EQ(driver.description(), "kind=sim\nfile=" + statePath());
+    library.reset();
+    // The library stays loaded, and says nothing of a port it no longer drives.
+    void* handle = dlopen("libinpout32.so", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_TRUE(handle);
+    const auto entry = reinterpret_cast<const char* (*)()>(dlsym(handle, "LibraryDescription"));
+    dlclose(handle);
+    ASSERT_TRUE(entry);
+    EXPECT_STREQ(entry(), "");
+}
+
+// The lines the port prints on standard error wait for the program's next question, and are handed over once.
+TEST_F(DriverTest, HandsOverWhatThePortToldOnStandardErrorOnce)
+{
+    InpoutLibrary& driver = loadDriver();
+    EXPECT_EQ(driver.notices(), "");
+    ASSERT_EQ(truncate(statePath().c_str(), 16), 0);
+    testing::internal::CaptureStderr();
+    driver.Out32(0x378, 0x5A);
+    const std::string printed = testing::internal::GetCapturedStderr();
+
+    const std::string cut = statePath() + " was cut short or overwritten while in use";
+    EXPECT_NE(printed.find("simulated port: " + cut), std::string::npos) << printed;
+    const std::string handed = driver.notices();
+    EXPECT_EQ(handed.rfind(cut, 0), 0u) << handed;
+    EXPECT_EQ(handed.back(), '\n');
+    EXPECT_EQ(driver.notices(), "");
+    EXPECT_EQ(driver.Inp32(0x378), 0x5A);
+}
+
+TEST_F(DriverTest, ListsNoRealPortOnAMachineWithout)
+{
+    if (kernelListsAParallelPort())
+        GTEST_SKIP() << "this machine has a parallel port";
+    EXPECT_EQ(loadDriver().ports(), "");
+}
+
+TEST_F(DriverTest, AReattachThatIsRefusedKeepsThePortInUseAndSaysWhy)
+{
+    InpoutLibrary& driver = loadDriver();
+    driver.Out32(0x378, 0x5A);
+    std::string refusal;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(driver.reattach("parallel", "", refusal));
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(refusal.rfind("KELVO_LPT_PORT=\"parallel\" is not a port kind\nfix: ", 0), 0u) << refusal;
+    EXPECT_EQ(driver.Inp32(0x378), 0x5A);
+    EXPECT_EQ(driver.description(), "kind=sim\nfile=" + statePath());
+}
+
+TEST_F(DriverTest, AReattachGoesOnWithTheNewPortForEveryOwner)
+{
+    InpoutLibrary& driver = loadDriver();
+    std::unique_ptr<InpoutLibrary> second;
+    ASSERT_EQ(InpoutLibrary::load(InpoutLibrary::kLibraryName, second), LoadResult::Loaded);
+    driver.Out32(0x378, 0x5A);
+    const std::string other = folder.path() + "/other-port";
+    ScopedEnv otherFile("KELVO_LPT_SIM_FILE", other.c_str());
+    std::string refusal;
+
+    ASSERT_TRUE(driver.reattach("sim", "", refusal)) << refusal;
+
+    EXPECT_EQ(driver.description(), "kind=sim\nfile=" + other);
+    EXPECT_EQ(second->Inp32(0x378), 0x00); // a fresh state file
+    second->Out32(0x378, 0x3C);
+    EXPECT_EQ(driver.Inp32(0x378), 0x3C);
 }
 
 TEST_F(DriverTest, ASecondOwnerKeepsThePortWhenTheFirstLetsGo)

@@ -1,5 +1,6 @@
 // The simulated port as the program sees it through the driver library, and as the bench sets it.
 #include "driverfixture.h"
+#include "drivers/sim/notices.h"
 #include "port/registers.h"
 
 #include <cstdio>
@@ -112,3 +113,20 @@ INSTANTIATE_TEST_SUITE_P(Drivers, LoopbackPlug,
                          });
 
 } // namespace
+
+// Nobody may ever ask for the notices (lptsim): only the newest are kept, and every one still reaches stderr.
+TEST(SimulatedPortNotices, KeepOnlyTheNewestForTheProgramAndPrintEveryOne)
+{
+    inpout::takeNotices();
+    testing::internal::CaptureStderr();
+    for (size_t i = 0; i < inpout::kNoticesKept + 3; ++i)
+        inpout::tell("notice " + std::to_string(i));
+    const std::string printed = testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(printed.find("simulated port: notice 0\n"), std::string::npos);
+    std::string newest;
+    for (size_t i = 3; i < inpout::kNoticesKept + 3; ++i)
+        newest += "notice " + std::to_string(i) + "\n";
+    EXPECT_EQ(inpout::takeNotices(), newest);
+    EXPECT_EQ(inpout::takeNotices(), "");
+}

@@ -54,7 +54,7 @@ int ieee1284_find_ports(parport_list* list, int)
     list->portc = static_cast<int>(fake.ports.size());
     list->portv = new parport*[fake.ports.size()];
     for (size_t i = 0; i < fake.ports.size(); ++i)
-        list->portv[i] = new parport {fake.ports[i].name.c_str(), 0x378, 0, reinterpret_cast<void*>(i), nullptr};
+        list->portv[i] = new parport {fake.ports[i].name.c_str(), fake.ports[i].base, 0, reinterpret_cast<void*>(i), nullptr};
     ++fake.listsAlive;
     return E1284_OK;
 }

@@ -12,6 +12,7 @@ namespace fake1284 {
 
 struct Port {
     std::string name;
+    unsigned long base = 0x378; // the base address libieee1284 reports
     int exclusiveOpen = E1284_OK; // ieee1284_open with F1284_EXCL
     int sharedOpen = E1284_OK;    // ieee1284_open without it
     int capabilities = CAP1284_RAW | CAP1284_COMPAT | CAP1284_BYTE;

@@ -207,6 +207,15 @@ TEST_P(Chips, GivesEveryInterfaceBackToTheSerialDriverWhenClosed)
     expectAllReleased();
 }
 
+// What the driver library's LibraryDescription hands to the window: the board as chosen, and its chip.
+TEST_P(Chips, DescribesItselfAsTheChosenBoardAndItsChip)
+{
+    plug(GetParam().type, GetParam().product);
+    const auto port = open();
+    ASSERT_TRUE(port) << refusal.reason;
+    EXPECT_EQ(port->description(), std::string("kind=ftdi\ndevice=\nchip=") + GetParam().name);
+}
+
 INSTANTIATE_TEST_SUITE_P(FtdiPortTest, Chips, ::testing::ValuesIn(kChips), PrintedName());
 
 TEST_F(FtdiPortTest, Ft2232hRunsDataInBitBangOnAAndTheRestInMpsseOnB)

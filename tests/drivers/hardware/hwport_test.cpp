@@ -1,6 +1,7 @@
 // The hardware backend over the libieee1284 fake: what reaches the port's registers, in which order the port is
 // opened and claimed, and the reason and fix of each refusal. The kernel's files are a folder of the test.
 #include "drivers/hw/hwport.h"
+#include "drivers/hw/portsurvey.h"
 #include "fakeieee1284.h"
 #include "tests/support/casenames.h"
 #include "tests/support/files.h"
@@ -119,6 +120,16 @@ TEST_F(HardwarePortTest, ChoosesByNameOrIndexAmongThePortsTheKernelLists)
     addPort("parport0");
     ASSERT_TRUE(open());
     EXPECT_EQ(calls().front(), "open parport0 excl");
+}
+
+// What the driver library's LibraryDescription hands to the window: the chosen port's name and base address.
+TEST_F(HardwarePortTest, DescribesItselfByNameAndBaseAddress)
+{
+    addPort("parport0");
+    addPort("parport1").base = 0xD010;
+    const auto chosen = open("parport1");
+    ASSERT_TRUE(chosen) << refusal.reason;
+    EXPECT_EQ(chosen->description(), "kind=hw\nname=parport1\nbase=0xD010");
 }
 
 TEST_F(HardwarePortTest, DataRegisterIsWrittenAndReadAsIs)
@@ -367,6 +378,30 @@ TEST_F(HardwarePortTest, NodeWithoutPermissionAsksToJoinGroupLp)
     });
     EXPECT_EQ(answer, "permission denied on " + path("dev/parport0") +
                           "\nadd yourself to group lp (sudo usermod -aG lp $USER), then log in again");
+}
+
+// What the port dialog lists: every port the kernel lists, the one in use, and why the others cannot be had;
+// each one asked about is given back.
+TEST_F(HardwarePortTest, TheSurveyTellsEachListedPortAndLetsItGoAgain)
+{
+    addPort("parport0").base = 0x378;
+    auto& busy = addPort("parport1");
+    busy.base = 0xD010;
+    busy.claim = E1284_SYS;
+    busy.claimErrno = EBUSY;
+    makeFolder("proc/parport1/devices/lp");
+    addPort("parport2").base = 0x278;
+    addPort("parport3", false);
+
+    const std::string lines = inpout::surveyLines(inpout::surveyPorts("parport2", kernel));
+
+    EXPECT_EQ(lines, "hw\tparport0\t0x378\tok\n"
+                     "hw\tparport1\t0xD010\tparallel port parport1 is busy: the printer driver lp holds it\t"
+                     "unload the printer driver (sudo modprobe -r lp) or stop the printing service\n"
+                     "hw\tparport2\t0x278\tin use\n");
+    for (const auto& port : fake1284::library().ports)
+        EXPECT_FALSE(port.opened || port.claimed) << port.name;
+    EXPECT_EQ(fake1284::library().listsAlive, 0);
 }
 
 } // namespace

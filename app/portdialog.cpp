@@ -1,0 +1,83 @@
+#include "app/portdialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// "hw\tNAME\t0xBASE\tok" / "…\tin use" / "…\tREASON\tFIX" (drivers/inpout32.h) in the dialog's words.
+QString stateText(const QStringList& fields)
+{
+    if (fields.value(3) == u"ok")
+        return QStringLiteral("свободен");
+    if (fields.value(3) == u"in use")
+        return QStringLiteral("используется сейчас");
+    return QStringLiteral("недоступен: %1").arg(fields.value(3));
+}
+
+} // namespace
+
+PortDialog::PortDialog(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormPort"));
+    setWindowTitle(QStringLiteral("Порт"));
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(new QLabel(QStringLiteral("Порт, с которым работает программа:"), this));
+    PortList = new QListWidget(this);
+    PortList->setObjectName(QStringLiteral("PortList"));
+    column->addWidget(PortList, 1);
+    EnvironmentNote = new QLabel(this);
+    EnvironmentNote->setObjectName(QStringLiteral("EnvironmentNote"));
+    EnvironmentNote->setWordWrap(true);
+    column->addWidget(EnvironmentNote);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    ok->setDefault(true);
+    buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("BitBtn2"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    column->addWidget(buttons);
+    resize(460, 240);
+}
+
+void PortDialog::FormShow(const std::string& ports, const PortChoice& current)
+{
+    PortList->clear();
+    addRow(QStringLiteral("Симуляция"), {QStringLiteral("sim"), {}},
+           QStringLiteral("Симулированный порт; его показывает и меняет lptsim"));
+    for (const QString& line : QString::fromLocal8Bit(ports).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        const QString fix = fields.value(4);
+        addRow(QStringLiteral("%1 (%2) — %3").arg(fields.value(1), fields.value(2), stateText(fields)),
+               {fields.value(0), fields.value(1)}, fix.isEmpty() ? QString() : QStringLiteral("Что сделать: %1").arg(fix));
+    }
+    for (int row = 0; row < PortList->count(); ++row)
+        if (PortList->item(row)->data(Qt::UserRole).toStringList() == QStringList{current.kind, current.device})
+            PortList->setCurrentRow(row);
+    if (PortList->currentRow() < 0)
+        PortList->setCurrentRow(0);
+    const bool fromEnvironment = environmentChoosesPort();
+    EnvironmentNote->setVisible(fromEnvironment);
+    EnvironmentNote->setText(fromEnvironment ? QStringLiteral("Порт задан переменной окружения KELVO_LPT_PORT=%1: "
+                                                              "выбор будет запомнен, но пока она задана, действует она.")
+                                                   .arg(qEnvironmentVariable("KELVO_LPT_PORT"))
+                                             : QString());
+}
+
+PortChoice PortDialog::choice() const
+{
+    const QStringList chosen = PortList->currentItem() ? PortList->currentItem()->data(Qt::UserRole).toStringList()
+                                                       : QStringList{QStringLiteral("sim"), QString()};
+    return {chosen.value(0), chosen.value(1)};
+}
+
+void PortDialog::addRow(const QString& text, const PortChoice& choice, const QString& toolTip)
+{
+    auto* item = new QListWidgetItem(text, PortList);
+    item->setData(Qt::UserRole, QStringList{choice.kind, choice.device});
+    item->setToolTip(toolTip);
+}

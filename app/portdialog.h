@@ -1,0 +1,28 @@
+#pragma once
+// The "Порт…" dialog: the simulated port and every real port the driver library sees, each with its base
+// address and whether it can be had now (and if not, why and what to do).
+#include "app/portsettings.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QLabel;
+class QListWidget;
+
+class PortDialog final : public QDialog {
+    Q_OBJECT
+public:
+    explicit PortDialog(QWidget* parent);
+
+    // ports: the library's LibraryPorts lines; current: the choice to select.
+    void FormShow(const std::string& ports, const PortChoice& current);
+    // The selected row's port.
+    PortChoice choice() const;
+
+    QListWidget* PortList;
+    QLabel* EnvironmentNote;
+
+private:
+    void addRow(const QString& text, const PortChoice& choice, const QString& toolTip);
+};

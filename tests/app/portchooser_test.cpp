@@ -1,0 +1,188 @@
+// The "Порт…" dialog and what its choice does: the rows the driver's ports give, the re-attach with the start-up
+// reset on the new port, the settings file, and the remembered port at start-up.
+#include "tests/app/windowfixture.h"
+#include "tests/support/casenames.h"
+#include "app/portchooser.h"
+#include "app/portdialog.h"
+#include "platform/ui/application.h"
+#include "port/registers.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QMenu>
+
+namespace {
+
+const char* const kTwoPorts = "hw\tparport0\t0x378\tok\n"
+                              "hw\tparport1\t0xD010\tparallel port parport1 is busy: the printer driver lp holds it\t"
+                              "unload the printer driver (sudo modprobe -r lp) or stop the printing service\n";
+
+} // namespace
+
+class PortChooserTest : public WindowTest {
+protected:
+    QString settingsFile() const { return controlFolder.filePath(QStringLiteral("kelvo-lpt/kelvo-lpt.conf")); }
+    QByteArray settingsBytes() const
+    {
+        QFile file(settingsFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void writeSettings(const QByteArray& bytes)
+    {
+        QDir().mkpath(controlFolder.filePath(QStringLiteral("kelvo-lpt")));
+        QFile file(settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+};
+
+TEST_F(PortChooserTest, TheItemComesAfterASeparatorInTheModeMenu)
+{
+    const QList<QAction*> items = action("Hand1")->associatedObjects().isEmpty()
+                                      ? QList<QAction*>()
+                                      : qobject_cast<QMenu*>(action("Hand1")->associatedObjects().constFirst())->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[3]->objectName(), QStringLiteral("Port1"));
+}
+
+TEST_F(PortChooserTest, TheDialogListsTheSimulatedPortAndEveryRealOneWithItsState)
+{
+    PortDialog dialog(form.get());
+    dialog.FormShow(kTwoPorts, {QStringLiteral("hw"), QStringLiteral("parport0")});
+    ASSERT_EQ(dialog.PortList->count(), 3);
+    EXPECT_EQ(dialog.PortList->item(0)->text(), QStringLiteral("Симуляция"));
+    EXPECT_EQ(dialog.PortList->item(1)->text(), QStringLiteral("parport0 (0x378) — свободен"));
+    EXPECT_EQ(dialog.PortList->item(2)->text(),
+              QStringLiteral("parport1 (0xD010) — недоступен: parallel port parport1 is busy: the printer driver lp holds it"));
+    EXPECT_EQ(dialog.PortList->item(2)->toolTip(),
+              QStringLiteral("Что сделать: unload the printer driver (sudo modprobe -r lp) or stop the printing service"));
+    EXPECT_EQ(dialog.PortList->currentRow(), 1);
+    EXPECT_TRUE(dialog.EnvironmentNote->isHidden());
+    dialog.PortList->setCurrentRow(0);
+    EXPECT_EQ(dialog.choice(), (PortChoice{QStringLiteral("sim"), QString()}));
+}
+
+TEST_F(PortChooserTest, TheDialogSaysWhenTheEnvironmentNamesThePort)
+{
+    qputenv("KELVO_LPT_PORT", "hw");
+    PortDialog dialog(form.get());
+    dialog.FormShow("", {QStringLiteral("sim"), QString()});
+    qunsetenv("KELVO_LPT_PORT");
+    EXPECT_FALSE(dialog.EnvironmentNote->isHidden());
+    EXPECT_TRUE(dialog.EnvironmentNote->text().startsWith(QStringLiteral("Порт задан переменной окружения KELVO_LPT_PORT=hw")));
+}
+
+TEST_F(PortChooserTest, AChosenPortIsTakenAtOnceResetAndRemembered)
+{
+    clock.advance(1000);
+    const int64_t at = clock.nowMs();
+    port->trace.clear();
+    form->portChooser().use({QStringLiteral("hw"), QStringLiteral("parport0")});
+    EXPECT_EQ(library->reattached, std::vector<std::string>{"hw parport0"});
+    const std::vector<PortAccess> reset{{at, true, DataPort, 0}, {at, true, ControlPort, 1}, {at + 50, true, ControlPort, 0}};
+    EXPECT_EQ(port->trace, reset);
+    EXPECT_EQ(settingsBytes(), QByteArray("[port]\ndevice=parport0\nkind=hw\n"));
+}
+
+TEST_F(PortChooserTest, APortThatCannotBeHadIsToldAndNeitherTakenNorRemembered)
+{
+    library->refuses = "permission denied on /dev/parport0\nfix: add yourself to group lp";
+    port->trace.clear();
+    form->portChooser().use({QStringLiteral("hw"), QStringLiteral("parport0")});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown.back().text, QStringLiteral("Этот порт получить не удалось; программа работает с прежним."));
+    EXPECT_EQ(boxes.shown.back().details, QStringLiteral("permission denied on /dev/parport0\nfix: add yourself to group lp"));
+    EXPECT_TRUE(port->trace.empty());
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+}
+
+TEST_F(PortChooserTest, WithTheEnvironmentNamingThePortTheChoiceIsOnlyRemembered)
+{
+    qputenv("KELVO_LPT_PORT", "sim");
+    form->portChooser().use({QStringLiteral("hw"), QStringLiteral("parport1")});
+    qunsetenv("KELVO_LPT_PORT");
+    EXPECT_TRUE(library->reattached.empty());
+    EXPECT_EQ(settingsBytes(), QByteArray("[port]\ndevice=parport1\nkind=hw\n"));
+}
+
+struct StartUpAnswer {
+    const char* name;
+    platform::Answer answer;
+    bool goesOn;
+};
+
+void PrintTo(const StartUpAnswer& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RememberedPortFails : public PortChooserTest, public ::testing::WithParamInterface<StartUpAnswer> {};
+
+// The spec's message, the reason as its details, then the offer to go on with the simulated port.
+TEST_P(RememberedPortFails, OffersTheSimulatedPort)
+{
+    writeSettings("[port]\nkind=hw\ndevice=parport9\n");
+    describedPort = "kind=sim\nfile=/tmp/sim-port";
+    boxes.answers.push_back(GetParam().answer);
+    form.reset();
+    const std::string refusal = "no parallel port \"parport9\" (found: parport0)\nfix: set KELVO_LPT_DEVICE";
+    form = std::make_unique<TMainForm>(MainFormPlatform{
+        clock, clock, clock, noProcesses,
+        [&](std::unique_ptr<PortLibrary>& driver) {
+            auto made = std::make_unique<RecordingLibrary>([this] { return clock.nowMs(); }, describedPort);
+            made->refuses = refusal;
+            library = made.get();
+            driver = std::move(made);
+            return InpoutLibrary::LoadResult::Loaded;
+        },
+        QStringLiteral("/opt/kelvo/kelvo-lpt")});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown.back().text, QStringLiteral("Cannot load input32.dll. This program will be terminated."));
+    EXPECT_EQ(boxes.shown.back().details, QString::fromStdString(refusal));
+    EXPECT_EQ(form->driverLoaded(), GetParam().goesOn);
+    if (GetParam().goesOn) {
+        EXPECT_EQ(form->StatusBar1[4]->text(), QStringLiteral("Порт: симуляция"));
+    } else {
+        EXPECT_TRUE(platform::Application::terminateRequested());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RememberedPortFails,
+                         ::testing::Values(StartUpAnswer{"YesGoesOnSimulated", platform::Answer::Yes, true},
+                                           StartUpAnswer{"NoEnds", platform::Answer::No, false}),
+                         PrintedName());
+
+struct UnreadableSettings {
+    const char* name;
+    bool asFolder; // a folder where the file should be
+    const char* bytes;
+};
+
+void PrintTo(const UnreadableSettings& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SettingsIgnored : public PortChooserTest, public ::testing::WithParamInterface<UnreadableSettings> {};
+
+TEST_P(SettingsIgnored, WithOneLineOnStandardErrorAndTheDefaultPort)
+{
+    if (GetParam().asFolder)
+        ASSERT_TRUE(QDir().mkpath(settingsFile()));
+    else
+        writeSettings(GetParam().bytes);
+    form.reset();
+    testing::internal::CaptureStderr();
+    form = makeWindow(noProcesses);
+    const std::string told = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(library->reattached.empty());
+    EXPECT_EQ(told, "kelvo-lpt: the settings file " + settingsFile().toStdString() + " cannot be read and is ignored\n");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Unreadable, SettingsIgnored,
+                         ::testing::Values(UnreadableSettings{"Damaged", false, "[port\nkind=hw\n\xff\xfe=\n"},
+                                           UnreadableSettings{"AFolderInItsPlace", true, ""}),
+                         PrintedName());
