@@ -6,7 +6,7 @@
 #include "drivers/hw/hwport.h"
 #include "drivers/hw/portsurvey.h"
 #include "drivers/settings.h"
-#include "drivers/sim/notices.h"
+#include "drivers/notices.h"
 #include "drivers/sim/statepath.h"
 #include "drivers/sim/simport.h"
 

@@ -1,5 +1,6 @@
 #include "drivers/ftdi/ftdiport.h"
 
+#include "drivers/notices.h"
 #include "port/registers.h"
 
 #include <cstdio>
@@ -151,10 +152,9 @@ std::optional<uint8_t> FtdiPort::readPins(const LineGroup& group)
 void FtdiPort::lose(const InterfaceLink& link)
 {
     lost_ = true;
-    std::fprintf(stderr,
-                 "inpout32: the FTDI board is gone (libftdi: %s); the run goes on without it, status reads return "
-                 "idle lines\n",
-                 link.error().c_str());
+    // Also a notice, so that the window's port panel can say the board is gone.
+    tell("inpout32", "the FTDI board is gone (libftdi: " + link.error() +
+                         "); the run goes on without it, status reads return idle lines");
 }
 
 void FtdiPort::out(uint16_t address, uint8_t value)

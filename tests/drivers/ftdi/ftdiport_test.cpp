@@ -2,6 +2,7 @@
 // many transfers; the reason and fix of each refusal; a board that goes away mid-run. The kernel's USB files
 // are a folder of the test.
 #include "drivers/ftdi/ftdiport.h"
+#include "drivers/notices.h"
 #include "fakeftdi.h"
 #include "tests/support/casenames.h"
 #include "tests/support/files.h"
@@ -269,6 +270,7 @@ TEST_P(BoardLost, SaysSoOnceAndTheRunGoesOnWithIdleReads)
     ASSERT_TRUE(port) << refusal.reason;
     port->out(kControl, 0x04);
     GetParam().lose(board());
+    inpout::takeNotices();
     ::testing::internal::CaptureStderr();
     GetParam().firstAccess(*port);
     for (int i = 0; i < 3; ++i) {
@@ -281,6 +283,9 @@ TEST_P(BoardLost, SaysSoOnceAndTheRunGoesOnWithIdleReads)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               std::string("inpout32: the FTDI board is gone (libftdi: ") + GetParam().error +
                   "); the run goes on without it, status reads return idle lines\n");
+    // The same line, once, for the window's port panel.
+    EXPECT_EQ(inpout::takeNotices(), std::string("the FTDI board is gone (libftdi: ") + GetParam().error +
+                                         "); the run goes on without it, status reads return idle lines\n");
     port.reset();
     EXPECT_EQ(fakeftdi::library().contextsAlive, 0);
 }

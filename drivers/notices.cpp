@@ -1,4 +1,4 @@
-#include "drivers/sim/notices.h"
+#include "drivers/notices.h"
 
 #include <cstdio>
 #include <deque>
@@ -12,20 +12,13 @@ std::deque<std::string> kept;
 
 } // namespace
 
-void tell(const std::string& what)
+void tell(const char* who, const std::string& what)
 {
-    std::fprintf(stderr, "simulated port: %s\n", what.c_str());
+    std::fprintf(stderr, "%s: %s\n", who, what.c_str());
     const std::lock_guard lock(guard);
     kept.push_back(what);
     if (kept.size() > kNoticesKept)
         kept.pop_front();
-}
-
-void tellOnce(bool& told, const std::string& what)
-{
-    if (!told)
-        tell(what);
-    told = true;
 }
 
 std::string takeNotices()
