@@ -119,7 +119,7 @@ void PrintTo(const StartUpAnswer& c, std::ostream* out)
 
 class RememberedPortFails : public PortChooserTest, public ::testing::WithParamInterface<StartUpAnswer> {};
 
-// The spec's message, the reason as its details, then the offer to go on with the simulated port.
+// The driver failure's message, the reason as its details, then the offer to go on with the simulated port.
 TEST_P(RememberedPortFails, OffersTheSimulatedPort)
 {
     writeSettings("[port]\nkind=hw\ndevice=parport9\n");
