@@ -51,15 +51,20 @@ int64_t samplePeriodFor(const files::ExportRange& range)
 QStringList decodeArguments(const DecodeRequest& request, const QString& vcdPath)
 {
     const Decoder& decoder = decoders()[size_t(request.decoder)];
-    QString spec = QString::fromLatin1(decoder.id);
-    for (size_t i = 0; i < decoder.channels.size() && i < request.lines.size(); ++i)
-        if (request.lines[i] >= 0)
-            spec += QStringLiteral(":%1=%2").arg(QString::fromLatin1(decoder.channels[i].id),
-                                                QString::fromLatin1(portlines::kLines[size_t(request.lines[i])].name));
+    // sigrok-cli's -P: the decoder's id, then each of its channels given a wire of the file, and its options.
+    QString decoderWithChannels = QString::fromLatin1(decoder.id);
+    for (size_t i = 0; i < decoder.channels.size() && i < request.lines.size(); ++i) {
+        if (request.lines[i] < 0)
+            continue;
+        const char* pin = portlines::kLines[size_t(request.lines[i])].name;
+        decoderWithChannels += QStringLiteral(":%1=%2").arg(QString::fromLatin1(decoder.channels[i].id),
+                                                            QString::fromLatin1(pin));
+    }
     if (QLatin1String(decoder.id) == QLatin1String("uart"))
-        spec += QStringLiteral(":baudrate=%1").arg(request.baudRate);
-    return {QStringLiteral("-I"), QStringLiteral("vcd"), QStringLiteral("-i"), vcdPath, QStringLiteral("-P"), spec,
-            QStringLiteral("-A"), QStringLiteral("%1=%2").arg(QString::fromLatin1(decoder.id), QString::fromLatin1(decoder.annotations)),
+        decoderWithChannels += QStringLiteral(":baudrate=%1").arg(request.baudRate);
+    return {QStringLiteral("-I"), QStringLiteral("vcd"), QStringLiteral("-i"), vcdPath, QStringLiteral("-P"),
+            decoderWithChannels, QStringLiteral("-A"),
+            QStringLiteral("%1=%2").arg(QString::fromLatin1(decoder.id), QString::fromLatin1(decoder.annotations)),
             QStringLiteral("--protocol-decoder-samplenum")};
 }
 
