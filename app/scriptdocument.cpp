@@ -62,7 +62,7 @@ void ScriptDocument::openScript(const QString& path)
         controls_.GroupBox1->selectLastRow();
     // Enter in the save dialog then saves over the file just opened.
     saveDialogName_ = path;
-    startUnchanged(path);
+    startUnchanged(path, script.stamp);
     if (!repeated.isEmpty())
         platform::messageBoxes().show(repeated, platform::applicationTitle(), platform::MessageIcon::Information);
 }
@@ -83,9 +83,10 @@ bool ScriptDocument::saveScript()
         return false;
     controls_.setStatusText(0, kProgrammingModeText);
     controls_.setStatusText(1, kStoppedText);
-    files::writeScriptFile(dialog.fileName, controls_.GroupBox1->table(), picturePath);
+    const files::DiskStamp written =
+        files::writeScriptFile(dialog.fileName, controls_.GroupBox1->table(), picturePath);
     // Only a file that was written is named: after a failure panel 2 still shows the last good one.
     controls_.setStatusText(2, dialog.fileName);
-    startUnchanged(dialog.fileName);
+    startUnchanged(dialog.fileName, written);
     return true;
 }

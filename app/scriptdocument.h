@@ -1,9 +1,9 @@
 #pragma once
 // The script as a document: New, Open and Save, the circuit picture stored with it, and the unsaved work, which
 // the title shows and which is asked about before New, Open or the end of the program would drop it.
+#include "files/diskfile.h"
 #include "port/state.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -47,7 +47,7 @@ private:
     // The picture changed; table changes are the editor's history.
     void markChanged();
     bool changed() const;
-    void startUnchanged(const QString& scriptFile);
+    void startUnchanged(const QString& scriptFile, const files::DiskStamp& stamp = {});
     void showTitle();
     // Asks to save unsaved work. False means: keep everything, do not go on.
     bool settleUnsavedWork();
@@ -61,10 +61,9 @@ private:
     // The names the script file dialogs start with: each its own last choice.
     QString openDialogName_;
     QString saveDialogName_;
-    // The script file last opened or saved, empty after "Создать", and its size and time then.
+    // The script file last opened or saved, empty after "Создать", and how the disk showed it then.
     QString scriptFile_;
-    qint64 scriptFileSize_ = -1;
-    QDateTime scriptFileTime_;
+    files::DiskStamp scriptFileStamp_;
     // The picture changed since then; an undo does not take that back.
     bool pictureChanged_ = false;
     // The user has answered for the unsaved work, and the window may close without asking again.

@@ -23,12 +23,10 @@ bool ScriptDocument::changed() const
     return pictureChanged_ || !controls_.GroupBox1->undoStack().isClean();
 }
 
-void ScriptDocument::startUnchanged(const QString& scriptFile)
+void ScriptDocument::startUnchanged(const QString& scriptFile, const files::DiskStamp& stamp)
 {
     scriptFile_ = scriptFile;
-    const QFileInfo file(scriptFile);
-    scriptFileSize_ = file.exists() ? file.size() : -1;
-    scriptFileTime_ = file.exists() ? file.lastModified() : QDateTime();
+    scriptFileStamp_ = stamp;
     pictureChanged_ = false;
     controls_.GroupBox1->undoStack().setClean();
     showTitle();
@@ -50,7 +48,7 @@ bool ScriptDocument::mayOverwrite(const QString& target) const
     const QFileInfo now(target);
     if (scriptFile_.isEmpty() || !now.exists() || now.canonicalFilePath() != QFileInfo(scriptFile_).canonicalFilePath())
         return true;
-    if (now.size() == scriptFileSize_ && now.lastModified() == scriptFileTime_)
+    if (!files::changedOnDisk(target, scriptFileStamp_))
         return true;
     return platform::messageBoxes().ask(QStringLiteral("Файл изменён другой программой. Перезаписать?"),
                                         platform::applicationTitle()) == platform::Answer::Yes;
