@@ -71,6 +71,11 @@ void SessionTarget::stopMonitor()
     session_.monitor().stopMonitor();
 }
 
+bool SessionTarget::runGoing() const
+{
+    return session_.running();
+}
+
 Outcome SessionTarget::run(const std::optional<QString>& file)
 {
     if (file) {
@@ -93,7 +98,7 @@ Outcome SessionTarget::step()
 
 TargetState SessionTarget::state() const
 {
-    const bool going = owner_.runGoing();
+    const bool going = runGoing();
     return {QStringLiteral("programming"), going ? session_.state().currentRow : -1, script_.rowCount(),
             session_.generator().running(), session_.monitor().running()};
 }

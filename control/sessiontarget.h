@@ -9,9 +9,8 @@
 
 namespace control {
 
-// What only the session's owner knows: whether a run is going, and how it starts and stops one.
+// What only the session's owner knows: how it starts and stops a run (whether one is going is the session's).
 struct RunOwner {
-    std::function<bool()> runGoing;
     std::function<void()> startRun;
     std::function<void()> stopRun;
 };
@@ -34,7 +33,7 @@ public:
     Outcome startMonitor(uint8_t mask, uint32_t periodMs) override;
     void stopMonitor() override;
 
-    bool runGoing() const override { return owner_.runGoing(); }
+    bool runGoing() const override;
     Outcome run(const std::optional<QString>& file) override;
     void stop() override { owner_.stopRun(); }
     Outcome step() override;

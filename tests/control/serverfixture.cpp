@@ -90,7 +90,7 @@ std::vector<QJsonObject> TestClient::received()
 ServerFixture::ServerFixture()
 {
     session = std::make_unique<Session>(failing, SessionTimers{clock, clock, clock}, script, lamps, state, host);
-    control::RunOwner owner{[this] { return session->running(); }, [this] { pressRun(); }, [this] { session->endRun(); }};
+    control::RunOwner owner{[this] { pressRun(); }, [this] { session->endRun(); }};
     target = std::make_unique<control::SessionTarget>(*session, script, owner, QStringLiteral("virtual"));
     socketPath = folder.filePath(QStringLiteral("control"));
     control::SocketPlace place;

@@ -57,8 +57,7 @@ int serveOn(const RunnerOptions& options, PortDriver& port, platform::Multimedia
     }
     ScriptRunner runner(script, port, timers, windowTimers, sleeper);
     control::SessionTarget target(runner.session(), script,
-                                  {[&runner] { return !runner.ended(); }, [&runner] { runner.start(); },
-                                   [&runner] { runner.stop(); }},
+                                  {[&runner] { runner.start(); }, [&runner] { runner.stop(); }},
                                   portName);
     const control::SocketPlace place = control::socketPlace();
     if (place.off) {
