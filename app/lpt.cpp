@@ -75,7 +75,7 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent)
     document_ = std::make_unique<ScriptDocument>(*this, *this, state, runControls_);
     createForms(this, state);
     portStatus_ = std::make_unique<PortStatus>(*this, *driver_, platform_.windowTimers);
-    controlTarget_ = std::make_unique<WindowControlTarget>(*this, *session_, portStatus_->port().controlName);
+    controlTarget_ = std::make_unique<WindowControlTarget>(*this, *session_, *portStatus_);
     controlServer_ = std::make_unique<control::ControlServer>(*controlTarget_, platform_.timers);
     portStatus_->show(controlPath());
     portChooser_ = std::make_unique<PortChooser>(this, *driver_, *session_, *lamps, *portStatus_);

@@ -34,7 +34,7 @@ public:
     QString picturePath;
 
     // Changes since the script was created, opened or saved, which New and Open would ask about.
-    bool hasUnsavedWork() const { return changed(); }
+    bool changed() const;
 
     // "Выход": ends the program once the unsaved work is settled.
     void exit();
@@ -46,7 +46,6 @@ private:
     bool saveScript();
     // The picture changed; table changes are the editor's history.
     void markChanged();
-    bool changed() const;
     void startUnchanged(const QString& scriptFile, const files::DiskStamp& stamp = {});
     void showTitle();
     // Asks to save unsaved work. False means: keep everything, do not go on.

@@ -2,6 +2,7 @@
 
 #include "app/lpt.h"
 #include "app/portpanel.h"
+#include "app/portstatus.h"
 #include "app/scriptdocument.h"
 #include "control/generatorfields.h"
 #include "script/scripteditor.h"
@@ -9,9 +10,14 @@
 #include <QFileInfo>
 #include <QToolButton>
 
-WindowControlTarget::WindowControlTarget(TMainForm& window, Session& session, QString portName)
-    : window_(window), session_(session), portName_(std::move(portName))
+WindowControlTarget::WindowControlTarget(TMainForm& window, Session& session, const PortStatus& status)
+    : window_(window), session_(session), status_(status)
 {
+}
+
+QString WindowControlTarget::portName() const
+{
+    return status_.port().controlName;
 }
 
 void WindowControlTarget::writeData(uint8_t value)
@@ -78,7 +84,7 @@ bool WindowControlTarget::runGoing() const
 
 control::Outcome WindowControlTarget::openForRun(const QString& file)
 {
-    if (window_.document().hasUnsavedWork())
+    if (window_.document().changed())
         return control::Failure{control::code::kFileFailed,
                                 QStringLiteral("the window's script has unsaved changes; save or drop them first")};
     try {

@@ -4,14 +4,16 @@
 // on the user: what would need a dialog is refused instead.
 #include "control/controltarget.h"
 
+class PortStatus;
 class Session;
 class TMainForm;
 
 class WindowControlTarget final : public control::ControlTarget {
 public:
-    WindowControlTarget(TMainForm& window, Session& session, QString portName);
+    // The port's name follows status, which the port dialog describes again after a change of port.
+    WindowControlTarget(TMainForm& window, Session& session, const PortStatus& status);
 
-    QString portName() const override { return portName_; }
+    QString portName() const override;
     void writeData(uint8_t value) override;
     void writeControl(uint8_t value) override;
     void sendData(uint8_t value) override;
@@ -39,5 +41,5 @@ private:
 
     TMainForm& window_;
     Session& session_;
-    QString portName_;
+    const PortStatus& status_;
 };

@@ -44,10 +44,4 @@ bool ControlClient::send(const QJsonObject& message)
     return false;
 }
 
-void ControlClient::sendAndClose(const QJsonObject& message)
-{
-    if (send(message))
-        socket_->disconnectFromServer();
-}
-
 } // namespace control

@@ -22,8 +22,6 @@ public:
 
     // Queues one JSON line; false when the client has just been cut off for not reading.
     bool send(const QJsonObject& message);
-    // Sends the line and closes once it is out.
-    void sendAndClose(const QJsonObject& message);
     bool connected() const { return socket_->state() == QLocalSocket::ConnectedState; }
 
     // Lines (bit n for line n) whose changes the client receives; 0 when it has not subscribed.
