@@ -20,7 +20,6 @@ namespace {
 std::unique_ptr<inpout::PortBackend> backend;
 int attachments = 0; // the loader may hand the same library to several owners
 std::string lastRefusal;  // what LibraryRefusal answers
-std::string description;  // what LibraryDescription answers
 std::string choiceKind;   // what the backend in use was chosen by: KELVO_LPT_PORT's and KELVO_LPT_DEVICE's values
 std::string choiceDevice;
 
@@ -68,7 +67,7 @@ bool sameChoice(const char* port, const char* device)
     return choiceKind == (port ? port : "") && choiceDevice == (device ? device : "");
 }
 
-// The backend for the choice, with the library's texts set for it: its description, or the refusal told.
+// The backend for the choice, or none with the refusal told and kept.
 std::unique_ptr<inpout::PortBackend> attachedBackend(const std::string& kind, const std::string& device)
 {
     inpout::Refusal refusal;
@@ -79,7 +78,6 @@ std::unique_ptr<inpout::PortBackend> attachedBackend(const std::string& kind, co
         return nullptr;
     }
     lastRefusal.clear();
-    description = chosen->description();
     choiceKind = kind;
     choiceDevice = device;
     return chosen;
@@ -134,10 +132,8 @@ int LibraryReattach(const char* port, const char* device)
 
 void LibraryDetach(void)
 {
-    if (attachments > 0 && --attachments == 0) {
+    if (attachments > 0 && --attachments == 0)
         backend.reset();
-        description.clear();
-    }
 }
 
 void Out32(short PortAddress, short Data)
@@ -158,7 +154,10 @@ const char* LibraryRefusal(void)
 
 const char* LibraryDescription(void)
 {
-    return description.c_str();
+    // Asked of the backend in use, so it can never name a port the library let go.
+    static std::string described;
+    described = backend ? backend->description() : std::string();
+    return described.c_str();
 }
 
 const char* LibraryNotices(void)

@@ -96,7 +96,7 @@ void ScriptEditor::copyRow()
 void ScriptEditor::cutRow()
 {
     const int position = selectedRow();
-    if (position < 0 || table_.cell(position, Cell::Command) == kStopWord)
+    if (position < 0 || table_.command(position) == Command::Stop)
         return;
     copyRow();
     deleteRow(position);
@@ -120,7 +120,7 @@ void ScriptEditor::moveRow(int step)
     const int other = position + step;
     if (!editingAllowed_ || position < 0 || other < 0 || other >= table_.rowCount())
         return;
-    if (table_.cell(position, Cell::Command) == kStopWord || table_.cell(other, Cell::Command) == kStopWord)
+    if (table_.command(position) == Command::Stop || table_.command(other) == Command::Stop)
         return;
     const int top = std::min(position, other);
     const ScriptRow upper = table_.row(top);

@@ -2,6 +2,7 @@
 // reset on the new port, the settings file, and the remembered port at start-up.
 #include "tests/app/windowfixture.h"
 #include "tests/support/casenames.h"
+#include "tests/support/files.h"
 #include "app/portchooser.h"
 #include "app/portdialog.h"
 #include "platform/ui/application.h"
@@ -22,17 +23,11 @@ const char* const kTwoPorts = "hw\tparport0\t0x378\tok\n"
 class PortChooserTest : public WindowTest {
 protected:
     QString settingsFile() const { return controlFolder.filePath(QStringLiteral("kelvo-lpt/kelvo-lpt.conf")); }
-    QByteArray settingsBytes() const
-    {
-        QFile file(settingsFile());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray settingsBytes() const { return contentOf(settingsFile()); }
     void writeSettings(const QByteArray& bytes)
     {
         QDir().mkpath(controlFolder.filePath(QStringLiteral("kelvo-lpt")));
-        QFile file(settingsFile());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        put(settingsFile(), bytes);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "files/scriptfile.h"
 #include "platform/cp1251.h"
 #include "tests/support/casenames.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +26,6 @@ QByteArray keysOf(const char* command, const char* par1 = " ")
 }
 
 const QByteArray kMark("\xEF\xBB\xBF");
-
-// The bytes of a fixture file; what a file holds after a save.
-void put(const QString& file, const QByteArray& bytes)
-{
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
-    ASSERT_EQ(out.write(bytes), bytes.size());
-}
-
-QByteArray bytesOf(const QString& file)
-{
-    QFile in(file);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(absent)");
-}
 
 struct SaveCase {
     const char* name;
@@ -64,10 +51,10 @@ TEST_P(SavingOver, GivesTheseBytes)
     files::OpenedScript script;
     script.rows = GetParam().rows;
     files::writeScriptFile(file, script, QString());
-    EXPECT_EQ(bytesOf(file), GetParam().after);
+    EXPECT_EQ(contentOf(file), GetParam().after);
     // Saved again, the file stays as it is.
     files::writeScriptFile(file, script, QString());
-    EXPECT_EQ(bytesOf(file), GetParam().after);
+    EXPECT_EQ(contentOf(file), GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,13 +114,13 @@ TEST_F(OpeningAndSaving, ARepeatedSectionIsNamedAndGainsNoRowOverSaves)
                   .arg(file));
 
     files::writeScriptFile(file, opened, QString());
-    const QByteArray saved = bytesOf(file);
+    const QByteArray saved = contentOf(file);
     const files::OpenedScript reopened = files::openScriptFile(file);
     EXPECT_EQ(reopened.rows, opened.rows);
     EXPECT_TRUE(reopened.repeatedSections.isEmpty());
     EXPECT_EQ(reopened.repeatedSectionsMessage(file), QString());
     files::writeScriptFile(file, reopened, QString());
-    EXPECT_EQ(bytesOf(file), saved);
+    EXPECT_EQ(contentOf(file), saved);
 }
 
 TEST_F(OpeningAndSaving, ManyRepeatsAreNamedInPart)
@@ -183,7 +170,7 @@ TEST_F(OpeningAndSaving, TheStampTellsAChangeOnDisk)
     const files::DiskStamp saved = files::writeScriptFile(file, opened, QString());
     EXPECT_TRUE(files::changedOnDisk(file, opened.stamp)) << "the save itself changed it";
     EXPECT_FALSE(files::changedOnDisk(file, saved));
-    EXPECT_EQ(saved.size, bytesOf(file).size());
+    EXPECT_EQ(saved.size, contentOf(file).size());
 
     // The same size, written at another time.
     {
