@@ -35,14 +35,6 @@ std::string folderOfThisProgram()
     return self.substr(0, self.rfind('/'));
 }
 
-std::string loadAverage()
-{
-    std::ifstream file("/proc/loadavg");
-    std::string one, five, fifteen;
-    file >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
-
 int64_t field(const std::string& line, const std::string& name)
 {
     const size_t at = line.find("\"" + name + "\":");
@@ -151,7 +143,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench-control: lptrun --serve did not start\n");
         return 2;
     }
-    std::printf("load before: %s\n", loadAverage().c_str());
+    std::printf("before: %s\n", bench::machineLoad().c_str());
     Figures figures;
     for (long round = 0; round < rounds; ++round) {
         roundTrips(client, count, figures);
@@ -160,7 +152,7 @@ int main(int argc, char** argv)
         pulseWidths(client, count / 10, figures);
         throughput(client, count * 10, figures);
     }
-    std::printf("load after:  %s\n", loadAverage().c_str());
+    std::printf("after: %s\n", bench::machineLoad().c_str());
     std::printf("%-28s %12s %12s %12s   (%ld rounds)\n", "figure", "min", "median", "max", rounds);
     for (auto& [name, values] : figures) {
         std::sort(values.begin(), values.end());

@@ -172,7 +172,7 @@ void liveFollowCost(long seconds, long turns)
     const double phaseSeconds = double(seconds) / double(2 * turns);
     std::printf("\nLive, a 1 ms script on the real timer service, %ld turns of %.1f s alone and %.1f s followed:\n",
                 turns, phaseSeconds, phaseSeconds);
-    bench::printLoad("before");
+    std::printf("%s, before\n", bench::machineLoad().c_str());
     std::printf("| turn | run only | diagram following | beyond the run | frames |\n|---|---|---|---|---|\n");
     auto phase = [&](bool show) {
         if (show)
@@ -200,13 +200,13 @@ void liveFollowCost(long seconds, long turns)
     }
     timers.killEvent(script);
     std::printf("Of a core, min / median / max over %ld turns: run only (the anchor) ", turns);
-    bench::printRange("%.2f%s", bench::rangeOf(alone), " %");
+    std::printf("%s %%", bench::spread(alone, "%.2f").c_str());
     std::printf("; following ");
-    bench::printRange("%.2f%s", bench::rangeOf(followed), " %");
+    std::printf("%s %%", bench::spread(followed, "%.2f").c_str());
     std::printf("; following beyond the run ");
-    bench::printRange("%.2f%s", bench::rangeOf(beyond), " %");
+    std::printf("%s %%", bench::spread(beyond, "%.2f").c_str());
     std::printf(" (aim: at most 1.5 %%).\n");
-    bench::printLoad("after");
+    std::printf("%s, after\n", bench::machineLoad().c_str());
     const double liveSeconds = double(bench::monotonicNowNs() - liveStart) / kSecond;
     const double growth = (residentMb() - rssBefore) / liveSeconds;
     std::printf("Resident memory grew %.3f MB/s over the last %.0f s of live recording (%llu moments): %.0f MB in an "

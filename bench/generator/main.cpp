@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     state.genHighMs = highMs;
     state.genLowMs = lowMs;
 
-    bench::printLoad("at the start");
+    std::printf("%s, at the start\n", bench::machineLoad().c_str());
     int64_t startNs = 0;
     QTimer::singleShot(0, &app, [&] {
         startNs = bench::monotonicNowNs();
@@ -194,15 +194,15 @@ int main(int argc, char** argv)
 
     std::printf("generator H %d ms, L %d ms for %ld s on the simulated port, %u cores\n", highMs, lowMs, seconds,
                 std::thread::hardware_concurrency());
-    bench::printLoad("at the end");
+    std::printf("%s, at the end\n", bench::machineLoad().c_str());
     std::printf("data edges %zu (bytes out of turn %zu), periods %zu\n", all.size(), wrongBytes, periodStarts.size() + 1);
     constexpr size_t kTurns = 5;
     std::printf("min / median / max over %zu turns of the run\n", kTurns);
     const auto print = [](const char* name, const std::vector<int64_t>& errors) {
         std::printf("%-30s p50 ", name);
-        bench::printRange("%.1f %s", bench::rangeOf(bench::percentilePerTurn(errors, kTurns, 50)), "us");
+        std::printf("%s us", bench::spread(bench::percentilePerTurn(errors, kTurns, 50), "%.1f").c_str());
         std::printf("  p99 ");
-        bench::printRange("%.1f %s", bench::rangeOf(bench::percentilePerTurn(errors, kTurns, 99)), "us");
+        std::printf("%s us", bench::spread(bench::percentilePerTurn(errors, kTurns, 99), "%.1f").c_str());
         std::printf("  max %.1f us\n", bench::us(bench::Samples(errors).max()));
     };
     const bench::Samples allEdges(all);

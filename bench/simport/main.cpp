@@ -113,21 +113,21 @@ int main(int argc, char** argv)
             std::mt19937 random(12345);
             std::printf("state files in %s; %ld runs of %ld hot accesses and %ld after a 50-150 ms pause, per chain\n",
                         folder.c_str(), runs, accesses, pauses);
-            bench::printLoad("before");
+            std::printf("%s, before\n", bench::machineLoad().c_str());
             for (long r = 0; r < runs; ++r)
                 run(chains, accesses, pauses, random);
-            bench::printLoad("after");
+            std::printf("%s, after\n", bench::machineLoad().c_str());
             std::printf("\nmin / median / max over the runs\n\n| chain | hot p50 | hot p99 | after a pause p50 | after a pause max |\n"
                         "|---|---|---|---|---|\n");
             for (const Chain& chain : chains) {
                 std::printf("| %s | ", chain.name);
-                bench::printRange("%.2f %s", bench::rangeOf(chain.hotP50), "us");
+                std::printf("%s us", bench::spread(chain.hotP50, "%.2f").c_str());
                 std::printf(" | ");
-                bench::printRange("%.2f %s", bench::rangeOf(chain.hotP99), "us");
+                std::printf("%s us", bench::spread(chain.hotP99, "%.2f").c_str());
                 std::printf(" | ");
-                bench::printRange("%.1f %s", bench::rangeOf(chain.pausedP50), "us");
+                std::printf("%s us", bench::spread(chain.pausedP50, "%.1f").c_str());
                 std::printf(" | ");
-                bench::printRange("%.0f %s", bench::rangeOf(chain.pausedMax), "us");
+                std::printf("%s us", bench::spread(chain.pausedMax, "%.0f").c_str());
                 std::printf(" |\n");
             }
         }
