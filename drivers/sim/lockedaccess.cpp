@@ -40,10 +40,11 @@ Outcome LockedAccess::perform(const PortAccess& access, int64_t nowNs, SimState&
     SimHead head {};
     if (!readHead(fd_, head) || !headIntact(head))
         return Outcome::Damaged;
-    const RegisterWord registers = withLanes(head.registers, access.lanes, access.values);
+    const Lanes lanes = lanesToSet(access, head.registers, head.traceCount);
+    const RegisterWord registers = withLanes(head.registers, lanes, access.values);
     for (int lane = 0; lane < kLaneCount; ++lane) {
         const uint8_t value = laneOf(registers, lane);
-        if ((access.lanes & (1u << lane)) && value != laneOf(head.registers, lane))
+        if ((lanes & (1u << lane)) && value != laneOf(head.registers, lane))
             writeAllAt(fd_, &value, 1, static_cast<off_t>(kRegistersOffset + lane));
     }
     state.registers = registers;

@@ -49,11 +49,14 @@ Outcome MappedAccess::perform(const PortAccess& access, int64_t nowNs, SimState&
             return;
         auto word = shared(layout_->head.registers);
         registers = word.load(std::memory_order_acquire);
-        if (access.lanes != 0)
-            while (!word.compare_exchange_weak(registers, withLanes(registers, access.lanes, access.values),
-                                               std::memory_order_acq_rel, std::memory_order_acquire)) {
-            }
-        registers = withLanes(registers, access.lanes, access.values);
+        Lanes lanes = 0;
+        for (;;) {
+            lanes = lanesToSet(access, registers, shared(layout_->head.traceCount).load(std::memory_order_acquire));
+            if (lanes == 0 || word.compare_exchange_weak(registers, withLanes(registers, lanes, access.values),
+                                                         std::memory_order_acq_rel, std::memory_order_acquire))
+                break;
+        }
+        registers = withLanes(registers, lanes, access.values);
         if (access.traced) {
             number = shared(layout_->head.traceCount).fetch_add(1, std::memory_order_relaxed);
             TraceSlot& slot = layout_->trace[number % kTraceCapacity];

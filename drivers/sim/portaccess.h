@@ -10,12 +10,21 @@ namespace inpout {
 
 struct PortAccess {
     Lanes lanes = 0;          // the lanes to set
+    Lanes lanesIfFresh = 0;   // more lanes to set, only while the file is as made: fresh registers, no trace
     RegisterWord values = 0;  // their new values
     bool traced = false;
     bool write = false;
     uint16_t address = 0;
     uint8_t value = 0; // for a write; a read records what it read
 };
+
+// The lanes an access sets in a file whose registers and trace count are these: deciding in the same
+// compare-and-swap that writes them, so that a pin another program sets meanwhile is never overwritten.
+inline Lanes lanesToSet(const PortAccess& access, RegisterWord registers, uint64_t traceCount)
+{
+    const bool fresh = registers == kFreshRegisters && traceCount == 0;
+    return fresh ? Lanes(access.lanes | access.lanesIfFresh) : access.lanes;
+}
 
 inline uint8_t recordedValue(const PortAccess& access, RegisterWord registers)
 {

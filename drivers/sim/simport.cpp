@@ -106,12 +106,11 @@ void SimPort::reopen()
     lockFree_ = useMapping();
     // A new file gets all of the last state; one the bench has set up meanwhile keeps its pins and loopback,
     // and gets the registers the program writes.
-    const bool fresh = head.registers == kFreshRegisters && head.traceCount == 0;
-    const Lanes lanes = fresh ? Lanes(0xFF) : Lanes(1u << kDataLane | 1u << kControlLane);
+    const Lanes programs = 1u << kDataLane | 1u << kControlLane;
     const RegisterWord registers = last_.registers;
     last_.traceCount = head.traceCount;
     withRepairs([&] {
-        const PortAccess access {.lanes = lanes, .values = registers};
+        const PortAccess access {.lanes = programs, .lanesIfFresh = Lanes(~programs), .values = registers};
         return lockFree_ ? mapped_->perform(access, clock_.now(), last_) : locked_.perform(access, clock_.now(), last_);
     });
 }
