@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n qt6-tools-dev qt6-l10n-tools libgl-dev
   libgtest-dev libgmock-dev
   libieee1284-3-dev libftdi1-dev fp-utils
   "$@"

@@ -3,9 +3,9 @@
 #include "platform/errors.h"
 #include "platform/messageboxes.h"
 
-#include <QLibraryInfo>
+#include "platform/ui/language.h"
+
 #include <QMetaObject>
-#include <QTranslator>
 
 namespace platform {
 
@@ -15,11 +15,7 @@ bool terminateFlag = false;
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
-    // Qt's own dialogs and buttons speak the program's language, whatever the desktop's locale. Without the
-    // translation installed they stay in English and nothing else changes.
-    auto* qtTexts = new QTranslator(this);
-    if (qtTexts->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(qtTexts);
+    installLanguage(*this, chosenLanguage());
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
