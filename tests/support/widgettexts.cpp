@@ -7,11 +7,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -25,7 +27,7 @@ public:
 
     void addAction(const QAction* action)
     {
-        if (action->isSeparator())
+        if (action->isSeparator() || !firstVisit(action))
             return;
         add(action, "text", action->text());
         if (action->toolTip() != QString(action->text()).remove(u'&'))
@@ -37,6 +39,8 @@ public:
 
     void addMenu(const QMenu* menu)
     {
+        if (!firstVisit(menu))
+            return;
         add(menu, "title", menu->title());
         for (const QAction* action : menu->actions())
             addAction(action);
@@ -64,13 +68,20 @@ public:
         if (auto* tabs = qobject_cast<const QTabWidget*>(widget))
             for (int i = 0; i < tabs->count(); ++i)
                 add(widget, "tab", tabs->tabText(i));
+        if (auto* list = qobject_cast<const QListWidget*>(widget))
+            for (int i = 0; i < list->count(); ++i) {
+                add(widget, "item", list->item(i)->text());
+                add(widget, "itemToolTip", list->item(i)->toolTip());
+            }
         if (auto* table = qobject_cast<const QTableWidget*>(widget))
             addTable(table);
         if (auto* bar = qobject_cast<const QMenuBar*>(widget))
             for (const QAction* action : bar->actions())
                 addAction(action);
-        if (auto* menu = qobject_cast<const QMenu*>(widget))
+        if (auto* menu = qobject_cast<const QMenu*>(widget)) {
             addMenu(menu);
+            return;
+        }
         for (const QAction* action : widget->actions())
             addAction(action);
         for (const QObject* child : widget->children())
@@ -92,6 +103,12 @@ public:
     }
 
     QStringList texts;
+
+private:
+    // A menu or an action is reached from its menu bar, its widget and its parent; its texts count once.
+    bool firstVisit(const QObject* object) { return !visited.contains(object) && (visited.insert(object), true); }
+
+    QSet<const QObject*> visited;
 };
 
 } // namespace
