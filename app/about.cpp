@@ -50,7 +50,7 @@ QString TFormAbout::mailAddress()
 TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormAbout"));
-    setWindowTitle(QStringLiteral("О программе"));
+    setWindowTitle(tr("О программе"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setFont(platform::designedFont());
@@ -85,9 +85,9 @@ void TFormAbout::buildTextGroup()
     title.setPixelSize(21);
     Label5->setFont(title);
     Label5->adjustSize();
-    Label4 = platform::makeLabel("Label4", QStringLiteral("Управление параллельным портом"), 12, 48, GroupBox1);
-    Label1 = platform::makeLabel("Label1", QStringLiteral("LPT1 вручную и по скриптам"), 12, 66, GroupBox1);
-    Label6 = platform::makeLabel("Label6", QStringLiteral("Сайт:"), 12, 94, GroupBox1);
+    Label4 = platform::makeLabel("Label4", tr("Управление параллельным портом"), 12, 48, GroupBox1);
+    Label1 = platform::makeLabel("Label1", tr("LPT1 вручную и по скриптам"), 12, 66, GroupBox1);
+    Label6 = platform::makeLabel("Label6", tr("Сайт:"), 12, 94, GroupBox1);
     Label7 = new LinkLabel(QStringLiteral("Label7"), QUrl(siteAddress()).host(), GroupBox1, {60, 94},
                            [this] { Label7Click(); });
     Label3 = platform::makeLabel("Label3", QStringLiteral("E-mail:"), 12, 116, GroupBox1);

@@ -76,6 +76,6 @@ void showControlStates(MainWindowControls& controls, WindowMode mode, bool runni
         for (const Setter& set : rule.targets)
             set(flag == Flag::On);
     }
-    controls.setStatusText(0, mode == WindowMode::Manual ? kManualModeText : kProgrammingModeText);
-    controls.setStatusText(1, running ? kRunningText : kStoppedText);
+    controls.setStatusText(0, mode == WindowMode::Manual ? manualModeText() : programmingModeText());
+    controls.setStatusText(1, running ? runningText() : stoppedText());
 }

@@ -1,5 +1,6 @@
 // The help viewer: started on the help file beside the program, closed with the program.
 #include "app/helpviewer.h"
+#include "app/statustexts.h"
 
 #include "platform/messageboxes.h"
 
@@ -25,7 +26,7 @@ void startHelpViewer(HelpViewerState& helpViewer, platform::Processes& processes
                                           .arg(QString::fromStdString(helpViewer.exeDirectory), page);
     platform::ProcessInformation started;
     if (!processes.createProcess(viewer, commandLine, started)) {
-        platform::messageBoxes().show(QStringLiteral("Справка доступна, при запуске программы по ОС, начиная с Win98"),
+        platform::messageBoxes().show(WindowTexts::tr("Справка доступна, при запуске программы по ОС, начиная с Win98"),
                                       platform::applicationTitle(), platform::MessageIcon::Information);
         return;
     }

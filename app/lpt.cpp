@@ -1,5 +1,6 @@
 // Construction and destruction of the main window, and the handlers, each handing its event on.
 #include "app/lpt.h"
+#include "app/statustexts.h"
 
 #include "app/about.h"
 #include "app/diagram.h"
@@ -69,7 +70,7 @@ TMainForm::TMainForm(MainFormPlatform platform, QWidget* parent)
 
     portPanel_->startUp();
     runControls_.showStart();
-    setStatusText(2, QStringLiteral("Создать"));
+    setStatusText(2, newScriptText());
     wireEvents(*this);
     addShortcuts(*this);
     document_ = std::make_unique<ScriptDocument>(*this, *this, state, runControls_);

@@ -1,6 +1,7 @@
 // The main window's controls, their places and their names.
 #include "platform/ui/latching.h"
 #include "app/controls.h"
+#include "app/statustexts.h"
 #include "app/sharingsplitter.h"
 #include "panel/lamps.h"
 #include "platform/ui/paintbox.h"
@@ -42,7 +43,10 @@ void addButtonRow(QGridLayout* grid, int row, QToolButton* action, QToolButton* 
         grid->addWidget(configure, row, 1);
 }
 
-const QString kConfigure = QStringLiteral("Настроить");
+QString configureText()
+{
+    return WindowTexts::tr("Настроить");
+}
 
 } // namespace
 
@@ -87,38 +91,38 @@ void MainWindowControls::setupControls(QMainWindow* window, MainState& state, Ed
 
 void MainWindowControls::buildMenu(QMainWindow* window)
 {
-    QMenu* file = window->menuBar()->addMenu(QStringLiteral("&Файл"));
-    New1 = makeAction(QStringLiteral("New1"), QStringLiteral("&Создать"), window, QStringLiteral("ButNew"));
-    Open1 = makeAction(QStringLiteral("Open1"), QStringLiteral("&Открыть"), window, QStringLiteral("ButOpen"));
-    Save1 = makeAction(QStringLiteral("Save1"), QStringLiteral("Со&хранить"), window, QStringLiteral("ButSave"));
-    Exit1 = makeAction(QStringLiteral("Exit1"), QStringLiteral("В&ыход"), window, QStringLiteral("Exit1"));
+    QMenu* file = window->menuBar()->addMenu(WindowTexts::tr("&Файл"));
+    New1 = makeAction(QStringLiteral("New1"), WindowTexts::tr("&Создать"), window, QStringLiteral("ButNew"));
+    Open1 = makeAction(QStringLiteral("Open1"), WindowTexts::tr("&Открыть"), window, QStringLiteral("ButOpen"));
+    Save1 = makeAction(QStringLiteral("Save1"), WindowTexts::tr("Со&хранить"), window, QStringLiteral("ButSave"));
+    Exit1 = makeAction(QStringLiteral("Exit1"), WindowTexts::tr("В&ыход"), window, QStringLiteral("Exit1"));
     file->addActions({New1, Open1, Save1});
     file->addSeparator();
     file->addAction(Exit1);
 
     // Its items are the script editor's, made with it.
-    Edit1 = window->menuBar()->addMenu(QStringLiteral("&Правка"));
+    Edit1 = window->menuBar()->addMenu(WindowTexts::tr("&Правка"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
 
-    QMenu* mode = window->menuBar()->addMenu(QStringLiteral("&Режим"));
-    Program1 = makeAction(QStringLiteral("Program1"), QStringLiteral("&Программирования"), window,
+    QMenu* mode = window->menuBar()->addMenu(WindowTexts::tr("&Режим"));
+    Program1 = makeAction(QStringLiteral("Program1"), WindowTexts::tr("&Программирования"), window,
                           QStringLiteral("ButTrigger"));
-    Hand1 = makeAction(QStringLiteral("Hand1"), QStringLiteral("&Ручной"), window, QStringLiteral("ButHand"));
+    Hand1 = makeAction(QStringLiteral("Hand1"), WindowTexts::tr("&Ручной"), window, QStringLiteral("ButHand"));
     for (QAction* item : {Program1, Hand1})
         item->setCheckable(true);
     Hand1->setChecked(true);
     mode->addActions({Program1, Hand1});
     mode->addSeparator();
-    Port1 = makeAction(QStringLiteral("Port1"), QStringLiteral("П&орт…"), window);
+    Port1 = makeAction(QStringLiteral("Port1"), WindowTexts::tr("П&орт…"), window);
     mode->addAction(Port1);
     buildRunMenu(window);
 
-    Diagram1 = makeAction(QStringLiteral("Diagram1"), QStringLiteral("&Временная диаграмма"), window);
-    window->menuBar()->addMenu(QStringLiteral("&Вид"))->addAction(Diagram1);
+    Diagram1 = makeAction(QStringLiteral("Diagram1"), WindowTexts::tr("&Временная диаграмма"), window);
+    window->menuBar()->addMenu(WindowTexts::tr("&Вид"))->addAction(Diagram1);
 
     QMenu* help = window->menuBar()->addMenu(QStringLiteral("&?"));
-    Content1 = makeAction(QStringLiteral("Content1"), QStringLiteral("&Справка"), window, QStringLiteral("Content1"));
-    About1 = makeAction(QStringLiteral("About1"), QStringLiteral("&О программе"), window, QStringLiteral("About1"));
+    Content1 = makeAction(QStringLiteral("Content1"), WindowTexts::tr("&Справка"), window, QStringLiteral("Content1"));
+    About1 = makeAction(QStringLiteral("About1"), WindowTexts::tr("&О программе"), window, QStringLiteral("About1"));
     help->addActions({Content1, About1});
 }
 
@@ -134,11 +138,11 @@ void MainWindowControls::fillEditMenu()
 
 void MainWindowControls::buildRunMenu(QMainWindow* window)
 {
-    Run1 = window->menuBar()->addMenu(QStringLiteral("&Действия"));
+    Run1 = window->menuBar()->addMenu(WindowTexts::tr("&Действия"));
     Run1->setObjectName(QStringLiteral("Run1"));
-    Run2 = makeAction(QStringLiteral("Run2"), QStringLiteral("&Пуск"), window, QStringLiteral("ButRun"));
-    Stop1 = makeAction(QStringLiteral("Stop1"), QStringLiteral("&Стоп"), window, QStringLiteral("ButStop"));
-    Step1 = makeAction(QStringLiteral("Step1"), QStringLiteral("&Выполнить шаг"), window, QStringLiteral("ButStep"));
+    Run2 = makeAction(QStringLiteral("Run2"), WindowTexts::tr("&Пуск"), window, QStringLiteral("ButRun"));
+    Stop1 = makeAction(QStringLiteral("Stop1"), WindowTexts::tr("&Стоп"), window, QStringLiteral("ButStop"));
+    Step1 = makeAction(QStringLiteral("Step1"), WindowTexts::tr("&Выполнить шаг"), window, QStringLiteral("ButStep"));
     Run2->setCheckable(true);
     Stop1->setCheckable(true);
     Run1->addActions({Run2, Stop1});
@@ -168,15 +172,15 @@ QWidget* MainWindowControls::buildToolStrip(QMainWindow* window)
     bands->setContentsMargins(2, 0, 2, 0);
     bands->setSpacing(6);
     ToolBar1 = addBand(QStringLiteral("ToolBar1"));
-    ButNew = makeButton(QStringLiteral("ButNew"), QStringLiteral("Создать"), ToolBar1);
-    ButOpen = makeButton(QStringLiteral("ButOpen"), QStringLiteral("Открыть"), ToolBar1);
-    ButSave = makeButton(QStringLiteral("ButSave"), QStringLiteral("Сохранить"), ToolBar1);
+    ButNew = makeButton(QStringLiteral("ButNew"), WindowTexts::tr("Создать"), ToolBar1);
+    ButOpen = makeButton(QStringLiteral("ButOpen"), WindowTexts::tr("Открыть"), ToolBar1);
+    ButSave = makeButton(QStringLiteral("ButSave"), WindowTexts::tr("Сохранить"), ToolBar1);
     for (QToolButton* b : {ButNew, ButOpen, ButSave})
         ToolBar1->addWidget(b);
 
     ToolBar2 = addBand(QStringLiteral("ToolBar2"));
-    ButTrigger = makeButton(QStringLiteral("ButTrigger"), QStringLiteral("Режим программирования"), ToolBar2);
-    ButHand = makeButton(QStringLiteral("ButHand"), QStringLiteral("Ручной режим"), ToolBar2);
+    ButTrigger = makeButton(QStringLiteral("ButTrigger"), WindowTexts::tr("Режим программирования"), ToolBar2);
+    ButHand = makeButton(QStringLiteral("ButHand"), WindowTexts::tr("Ручной режим"), ToolBar2);
     latchPair(ButTrigger, ButHand, PressedClick::StaysDown);
     ButHand->setChecked(true);
     ToolBar2->addWidget(ButTrigger);
@@ -190,10 +194,10 @@ QWidget* MainWindowControls::buildToolStrip(QMainWindow* window)
 void MainWindowControls::buildRunBand()
 {
     ToolBar3 = addBand(QStringLiteral("ToolBar3"));
-    ButRun = makeButton(QStringLiteral("ButRun"), QStringLiteral("Старт"), ToolBar3);
-    ButStop = makeButton(QStringLiteral("ButStop"), QStringLiteral("Стоп"), ToolBar3);
+    ButRun = makeButton(QStringLiteral("ButRun"), WindowTexts::tr("Старт"), ToolBar3);
+    ButStop = makeButton(QStringLiteral("ButStop"), WindowTexts::tr("Стоп"), ToolBar3);
     latchPair(ButRun, ButStop, PressedClick::StaysDown);
-    ButStep = makeButton(QStringLiteral("ButStep"), QStringLiteral("Выполнить текущий шаг"), ToolBar3);
+    ButStep = makeButton(QStringLiteral("ButStep"), WindowTexts::tr("Выполнить текущий шаг"), ToolBar3);
     ToolBar3->addWidget(ButRun);
     ToolBar3->addWidget(ButStop);
     ToolBar3->addSeparator();
@@ -232,33 +236,33 @@ void MainWindowControls::buildDataGroups()
 {
     const QSize action(29, 30);
     const QSize configure(20, 30);
-    GroupData = makeGroup(QStringLiteral("GroupData"), QStringLiteral("Данные"), PanelButton);
+    GroupData = makeGroup(QStringLiteral("GroupData"), WindowTexts::tr("Данные"), PanelButton);
     GroupData->setFixedHeight(113);
     auto* data = tightGrid(GroupData);
-    ButSetData = makeButton(QStringLiteral("ButSetData"), QStringLiteral("Установить данные"), GroupData, action);
-    SpeedSetConfig = makeButton(QStringLiteral("SpeedSetConfig"), kConfigure, GroupData, configure, "Configure");
-    SpeedSendData = makeButton(QStringLiteral("SpeedSendData"), QStringLiteral("Отправить данные"), GroupData, action);
-    SpeedSendConfig = makeButton(QStringLiteral("SpeedSendConfig"), kConfigure, GroupData, configure, "Configure");
-    SpeedGen = makeButton(QStringLiteral("SpeedGen"), QStringLiteral("Частота"), GroupData, action);
-    SpeedGenConf = makeButton(QStringLiteral("SpeedGenConf"), kConfigure, GroupData, configure, "Configure");
+    ButSetData = makeButton(QStringLiteral("ButSetData"), WindowTexts::tr("Установить данные"), GroupData, action);
+    SpeedSetConfig = makeButton(QStringLiteral("SpeedSetConfig"), configureText(), GroupData, configure, "Configure");
+    SpeedSendData = makeButton(QStringLiteral("SpeedSendData"), WindowTexts::tr("Отправить данные"), GroupData, action);
+    SpeedSendConfig = makeButton(QStringLiteral("SpeedSendConfig"), configureText(), GroupData, configure, "Configure");
+    SpeedGen = makeButton(QStringLiteral("SpeedGen"), WindowTexts::tr("Частота"), GroupData, action);
+    SpeedGenConf = makeButton(QStringLiteral("SpeedGenConf"), configureText(), GroupData, configure, "Configure");
     addButtonRow(data, 0, ButSetData, SpeedSetConfig);
     addButtonRow(data, 1, SpeedSendData, SpeedSendConfig);
     addButtonRow(data, 2, SpeedGen, SpeedGenConf);
 
-    GroupControl = makeGroup(QStringLiteral("GroupControl"), QStringLiteral("Управл."), PanelButton);
+    GroupControl = makeGroup(QStringLiteral("GroupControl"), WindowTexts::tr("Управл."), PanelButton);
     GroupControl->setFixedHeight(54);
     auto* control = tightGrid(GroupControl);
-    SpeedSetControl = makeButton(QStringLiteral("SpeedSetControl"), QStringLiteral("Установить управляющие сигналы"),
+    SpeedSetControl = makeButton(QStringLiteral("SpeedSetControl"), WindowTexts::tr("Установить управляющие сигналы"),
                                  GroupControl, action);
-    SpeedControlConf = makeButton(QStringLiteral("SpeedControlConf"), kConfigure, GroupControl, configure, "Configure");
+    SpeedControlConf = makeButton(QStringLiteral("SpeedControlConf"), configureText(), GroupControl, configure, "Configure");
     addButtonRow(control, 0, SpeedSetControl, SpeedControlConf);
 
-    GroupStatus = makeGroup(QStringLiteral("GroupStatus"), QStringLiteral("Входы"), PanelButton);
+    GroupStatus = makeGroup(QStringLiteral("GroupStatus"), WindowTexts::tr("Входы"), PanelButton);
     GroupStatus->setFixedHeight(85);
     auto* status = tightGrid(GroupStatus);
-    SpeedMonitoring = makeButton(QStringLiteral("SpeedMonitoring"), QStringLiteral("Считать входы"), GroupStatus, action);
-    SpeedMonitConf = makeButton(QStringLiteral("SpeedMonitConf"), kConfigure, GroupStatus, configure, "Configure");
-    SpeedStatus = makeButton(QStringLiteral("SpeedStatus"), QStringLiteral("Считывать входы"), GroupStatus, QSize(49, 30));
+    SpeedMonitoring = makeButton(QStringLiteral("SpeedMonitoring"), WindowTexts::tr("Считать входы"), GroupStatus, action);
+    SpeedMonitConf = makeButton(QStringLiteral("SpeedMonitConf"), configureText(), GroupStatus, configure, "Configure");
+    SpeedStatus = makeButton(QStringLiteral("SpeedStatus"), WindowTexts::tr("Считывать входы"), GroupStatus, QSize(49, 30));
     addButtonRow(status, 0, SpeedMonitoring, SpeedMonitConf);
     status->addWidget(SpeedStatus, 1, 0, 1, 2, Qt::AlignHCenter);
     latchPair(SpeedGen, SpeedMonitoring, PressedClick::Releases);
@@ -266,19 +270,19 @@ void MainWindowControls::buildDataGroups()
 
 void MainWindowControls::buildCommandGroup()
 {
-    GroupMisc = makeGroup(QStringLiteral("GroupMisc"), QStringLiteral("Команды"), PanelButton);
+    GroupMisc = makeGroup(QStringLiteral("GroupMisc"), WindowTexts::tr("Команды"), PanelButton);
     GroupMisc->setEnabled(false);
     auto* misc = tightGrid(GroupMisc);
     const QSize flow(24, 25);
     const QSize flowConfigure(20, 25);
-    ButDelay = makeButton(QStringLiteral("ButDelay"), QStringLiteral("Задержка"), GroupMisc, flow);
-    SpeedButton2 = makeButton(QStringLiteral("SpeedButton2"), kConfigure, GroupMisc, flowConfigure, "Configure");
-    ButGoto = makeButton(QStringLiteral("ButGoto"), QStringLiteral("Переход"), GroupMisc, flow);
-    ButGotoConf = makeButton(QStringLiteral("ButGotoConf"), kConfigure, GroupMisc, flowConfigure, "Configure");
-    ButIf = makeButton(QStringLiteral("ButIf"), QStringLiteral("Если"), GroupMisc, flow);
-    ButIfConf = makeButton(QStringLiteral("ButIfConf"), kConfigure, GroupMisc, flowConfigure, "Configure");
-    ButDo = makeButton(QStringLiteral("ButDo"), QStringLiteral("Цикл"), GroupMisc, flow);
-    ButConfigLoop = makeButton(QStringLiteral("ButConfigLoop"), kConfigure, GroupMisc, flowConfigure, "Configure");
+    ButDelay = makeButton(QStringLiteral("ButDelay"), WindowTexts::tr("Задержка"), GroupMisc, flow);
+    SpeedButton2 = makeButton(QStringLiteral("SpeedButton2"), configureText(), GroupMisc, flowConfigure, "Configure");
+    ButGoto = makeButton(QStringLiteral("ButGoto"), WindowTexts::tr("Переход"), GroupMisc, flow);
+    ButGotoConf = makeButton(QStringLiteral("ButGotoConf"), configureText(), GroupMisc, flowConfigure, "Configure");
+    ButIf = makeButton(QStringLiteral("ButIf"), WindowTexts::tr("Если"), GroupMisc, flow);
+    ButIfConf = makeButton(QStringLiteral("ButIfConf"), configureText(), GroupMisc, flowConfigure, "Configure");
+    ButDo = makeButton(QStringLiteral("ButDo"), WindowTexts::tr("Цикл"), GroupMisc, flow);
+    ButConfigLoop = makeButton(QStringLiteral("ButConfigLoop"), configureText(), GroupMisc, flowConfigure, "Configure");
     addButtonRow(misc, 0, ButDelay, SpeedButton2);
     addButtonRow(misc, 1, ButGoto, ButGotoConf);
     addButtonRow(misc, 2, ButIf, ButIfConf);
@@ -287,7 +291,7 @@ void MainWindowControls::buildCommandGroup()
 
 QWidget* MainWindowControls::buildPreview(MainState& state)
 {
-    GroupBox2 = makeGroup(QStringLiteral("GroupBox2"), QStringLiteral("Предпросмотр"), Panel1);
+    GroupBox2 = makeGroup(QStringLiteral("GroupBox2"), WindowTexts::tr("Предпросмотр"), Panel1);
     auto* column = new QVBoxLayout(GroupBox2);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(2);
@@ -295,7 +299,7 @@ QWidget* MainWindowControls::buildPreview(MainState& state)
     Panel8 = makePanel(QStringLiteral("Panel8"), GroupBox2);
     Panel8->setFixedHeight(25);
     PaintBox19 = new PaintBox(QStringLiteral("PaintBox19"), Panel8);
-    PaintBox19->setToolTip(QStringLiteral("Ручной"));
+    PaintBox19->setToolTip(WindowTexts::tr("Ручной"));
     column->addWidget(Panel8);
     buildLampStrips(state);
     column->addWidget(Panel9);
@@ -303,8 +307,8 @@ QWidget* MainWindowControls::buildPreview(MainState& state)
     PageControl1 = new QTabWidget(GroupBox2);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(true);
-    PageControl1->addTab(buildPicturePage(), QStringLiteral("Схема"));
-    PageControl1->addTab(buildCommandsPage(), QStringLiteral("Команды"));
+    PageControl1->addTab(buildPicturePage(), WindowTexts::tr("Схема"));
+    PageControl1->addTab(buildCommandsPage(), WindowTexts::tr("Команды"));
     PageControl1->setCurrentIndex(0);
     column->addWidget(PageControl1, 1);
     return GroupBox2;
@@ -320,9 +324,11 @@ void MainWindowControls::buildLampStrips(MainState& state)
     strips->setVerticalSpacing(4);
     lamps = std::make_unique<IndicatorPanels>(state, Panel9);
     const std::array<std::pair<const char*, QFrame*>, 3> rows{
-        {{"Данные", lamps->Panel2}, {"Управл.", lamps->Panel3}, {"Входы", lamps->Panel10}}};
+        {{QT_TRANSLATE_NOOP("WindowTexts", "Данные"), lamps->Panel2},
+         {QT_TRANSLATE_NOOP("WindowTexts", "Управл."), lamps->Panel3},
+         {QT_TRANSLATE_NOOP("WindowTexts", "Входы"), lamps->Panel10}}};
     for (int i = 0; i < 3; ++i) {
-        strips->addWidget(new QLabel(QString::fromUtf8(rows[i].first), Panel9), i, 0);
+        strips->addWidget(new QLabel(WindowTexts::tr(rows[i].first), Panel9), i, 0);
         strips->addWidget(rows[i].second, i, 1, Qt::AlignLeft);
     }
     strips->setColumnStretch(2, 1);
@@ -340,8 +346,8 @@ QWidget* MainWindowControls::buildPicturePage()
     auto* pictureTools = new QHBoxLayout(Panel11);
     pictureTools->setContentsMargins(0, 0, 1, 0);
     pictureTools->addStretch(1);
-    ButPicture = makeButton(QStringLiteral("ButPicture"), QStringLiteral("Загрузить схему"), Panel11, QSize(41, 22));
-    SpeedButton1 = makeButton(QStringLiteral("SpeedButton1"), QStringLiteral("Очистить"), Panel11, QSize(23, 22));
+    ButPicture = makeButton(QStringLiteral("ButPicture"), WindowTexts::tr("Загрузить схему"), Panel11, QSize(41, 22));
+    SpeedButton1 = makeButton(QStringLiteral("SpeedButton1"), WindowTexts::tr("Очистить"), Panel11, QSize(23, 22));
     pictureTools->addWidget(ButPicture);
     pictureTools->addSpacing(39);
     pictureTools->addWidget(SpeedButton1);

@@ -1,5 +1,6 @@
 // The circuit picture beside the script: loaded, shown, chosen and cleared.
 #include "app/scriptdocument.h"
+#include "app/statustexts.h"
 
 #include "app/controls.h"
 #include "files/picture.h"
@@ -39,7 +40,7 @@ void ScriptDocument::loadPicture(const QString& path)
                 controls_.Image1->resize(picture.size());
             }
         } catch (const platform::EInvalidGraphic& error) {
-            platform::messageBoxes().show(error.message(), QStringLiteral("Ошибка"), platform::MessageIcon::Error);
+            platform::messageBoxes().show(error.message(), WindowTexts::tr("Ошибка"), platform::MessageIcon::Error);
         }
     }
     controls_.Image1->repaint();

@@ -1,4 +1,5 @@
 #include "app/portchooser.h"
+#include "app/statustexts.h"
 
 #include "app/portdialog.h"
 #include "app/portstatus.h"
@@ -26,7 +27,7 @@ bool takeRememberedPort(PortLibrary& driver)
     platform::messageBoxes().showDetailed(driverLoadFailureText(InpoutLibrary::LoadResult::CannotLoad),
                                           QString::fromLocal8Bit(refusal), platform::applicationTitle(),
                                           platform::MessageIcon::None);
-    return platform::messageBoxes().ask(QStringLiteral("Продолжить работу с симулированным портом?"),
+    return platform::messageBoxes().ask(WindowTexts::tr("Продолжить работу с симулированным портом?"),
                                         platform::applicationTitle()) == platform::Answer::Yes;
 }
 
@@ -50,14 +51,14 @@ void PortChooser::use(const PortChoice& choice)
     if (environmentChoosesPort() || session_.running()) {
         rememberPort(choice);
         if (session_.running())
-            platform::messageBoxes().show(QStringLiteral("Порт сменится при следующем запуске программы: сейчас "
+            platform::messageBoxes().show(WindowTexts::tr("Порт сменится при следующем запуске программы: сейчас "
                                                          "выполняется скрипт."),
                                           platform::applicationTitle(), platform::MessageIcon::Information);
         return;
     }
     std::string refusal;
     if (!driver_.reattach(choice.kind.toStdString(), choice.device.toStdString(), refusal)) {
-        platform::messageBoxes().showDetailed(QStringLiteral("Этот порт получить не удалось; программа работает "
+        platform::messageBoxes().showDetailed(WindowTexts::tr("Этот порт получить не удалось; программа работает "
                                                              "с прежним."),
                                               QString::fromLocal8Bit(refusal), platform::applicationTitle(),
                                               platform::MessageIcon::Error);

@@ -1,4 +1,5 @@
 #include "app/portdescription.h"
+#include "app/statustexts.h"
 
 #include <QHash>
 #include <QStringList>
@@ -20,8 +21,8 @@ Fields readFields(const QString& description)
 
 PortDescription simulatedPort(const Fields& fields)
 {
-    return {QStringLiteral("симуляция"),
-            QStringLiteral("Симулированный порт (KELVO_LPT_PORT=sim), файл состояния: %1; его показывает и меняет lptsim")
+    return {WindowTexts::tr("симуляция"),
+            WindowTexts::tr("Симулированный порт (KELVO_LPT_PORT=sim), файл состояния: %1; его показывает и меняет lptsim")
                 .arg(fields.value(QStringLiteral("file"))),
             QStringLiteral("simulated")};
 }
@@ -31,16 +32,16 @@ PortDescription hardwarePort(const Fields& fields)
     const QString name = fields.value(QStringLiteral("name"));
     const QString base = fields.value(QStringLiteral("base"));
     return {QStringLiteral("%1 (%2)").arg(name, base),
-            QStringLiteral("Реальный порт %1 через libieee1284, базовый адрес %2").arg(name, base),
+            WindowTexts::tr("Реальный порт %1 через libieee1284, базовый адрес %2").arg(name, base),
             QStringLiteral("hardware %1").arg(name)};
 }
 
 PortDescription ftdiBoard(const Fields& fields)
 {
     const QString device = fields.value(QStringLiteral("device"));
-    const QString board = device.isEmpty() ? QStringLiteral("первая найденная") : device;
+    const QString board = device.isEmpty() ? WindowTexts::tr("первая найденная") : device;
     return {device.isEmpty() ? QStringLiteral("FTDI") : QStringLiteral("FTDI %1").arg(device),
-            QStringLiteral("Плата FTDI через libftdi1: %1").arg(board),
+            WindowTexts::tr("Плата FTDI через libftdi1: %1").arg(board),
             device.isEmpty() ? QStringLiteral("ftdi") : QStringLiteral("ftdi %1").arg(device)};
 }
 
@@ -57,7 +58,7 @@ PortDescription describeLibraryPort(const QString& libraryDescription)
     if (kind == u"ftdi")
         return ftdiBoard(fields);
     // A library of another making, or one that does not describe its port.
-    return {QStringLiteral("неизвестен"), QStringLiteral("Библиотека драйвера не называет свой порт"),
+    return {WindowTexts::tr("неизвестен"), WindowTexts::tr("Библиотека драйвера не называет свой порт"),
             QStringLiteral("unknown")};
 }
 
@@ -70,12 +71,12 @@ PortChoice portChoiceOf(const QString& libraryDescription)
 
 QString portPanelText(const PortDescription& port)
 {
-    return QStringLiteral("Порт: %1").arg(port.shown);
+    return WindowTexts::tr("Порт: %1").arg(port.shown);
 }
 
 QString portPanelToolTip(const PortDescription& port, const QString& controlPath)
 {
-    const QString control = controlPath.isEmpty() ? QStringLiteral("Сокет управления выключен")
-                                                  : QStringLiteral("Сокет управления: %1").arg(controlPath);
+    const QString control = controlPath.isEmpty() ? WindowTexts::tr("Сокет управления выключен")
+                                                  : WindowTexts::tr("Сокет управления: %1").arg(controlPath);
     return port.details + u'\n' + control;
 }

@@ -12,10 +12,10 @@ namespace {
 QString stateText(const QStringList& fields)
 {
     if (fields.value(3) == u"ok")
-        return QStringLiteral("свободен");
+        return PortDialog::tr("свободен");
     if (fields.value(3) == u"in use")
-        return QStringLiteral("используется сейчас");
-    return QStringLiteral("недоступен: %1").arg(fields.value(3));
+        return PortDialog::tr("используется сейчас");
+    return PortDialog::tr("недоступен: %1").arg(fields.value(3));
 }
 
 } // namespace
@@ -23,9 +23,9 @@ QString stateText(const QStringList& fields)
 PortDialog::PortDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormPort"));
-    setWindowTitle(QStringLiteral("Порт"));
+    setWindowTitle(tr("Порт"));
     auto* column = new QVBoxLayout(this);
-    column->addWidget(new QLabel(QStringLiteral("Порт, с которым работает программа:"), this));
+    column->addWidget(new QLabel(tr("Порт, с которым работает программа:"), this));
     PortList = new QListWidget(this);
     PortList->setObjectName(QStringLiteral("PortList"));
     column->addWidget(PortList, 1);
@@ -37,7 +37,7 @@ PortDialog::PortDialog(QWidget* parent) : QDialog(parent)
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("BitBtn1"));
     ok->setDefault(true);
-    buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("BitBtn2"));
+    buttons->addButton(tr("Отменить"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("BitBtn2"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);
@@ -47,13 +47,13 @@ PortDialog::PortDialog(QWidget* parent) : QDialog(parent)
 void PortDialog::FormShow(const std::string& ports, const PortChoice& current)
 {
     PortList->clear();
-    addRow(QStringLiteral("Симуляция"), {QStringLiteral("sim"), {}},
-           QStringLiteral("Симулированный порт; его показывает и меняет lptsim"));
+    addRow(tr("Симуляция"), {QStringLiteral("sim"), {}},
+           tr("Симулированный порт; его показывает и меняет lptsim"));
     for (const QString& line : QString::fromLocal8Bit(ports).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(u'\t');
         const QString fix = fields.value(4);
         addRow(QStringLiteral("%1 (%2) — %3").arg(fields.value(1), fields.value(2), stateText(fields)),
-               {fields.value(0), fields.value(1)}, fix.isEmpty() ? QString() : QStringLiteral("Что сделать: %1").arg(fix));
+               {fields.value(0), fields.value(1)}, fix.isEmpty() ? QString() : tr("Что сделать: %1").arg(fix));
     }
     for (int row = 0; row < PortList->count(); ++row)
         if (PortList->item(row)->data(Qt::UserRole).toStringList() == QStringList{current.kind, current.device})
@@ -62,7 +62,7 @@ void PortDialog::FormShow(const std::string& ports, const PortChoice& current)
         PortList->setCurrentRow(0);
     const bool fromEnvironment = environmentChoosesPort();
     EnvironmentNote->setVisible(fromEnvironment);
-    EnvironmentNote->setText(fromEnvironment ? QStringLiteral("Порт задан переменной окружения KELVO_LPT_PORT=%1: "
+    EnvironmentNote->setText(fromEnvironment ? tr("Порт задан переменной окружения KELVO_LPT_PORT=%1: "
                                                               "выбор будет запомнен, но пока она задана, действует она.")
                                                    .arg(qEnvironmentVariable("KELVO_LPT_PORT"))
                                              : QString());

@@ -1,4 +1,5 @@
 #include "app/portstatus.h"
+#include "app/statustexts.h"
 
 #include "app/controls.h"
 #include "platform/timers.h"
@@ -44,6 +45,6 @@ void PortStatus::showPanel()
         controls_.showPort(portPanelText(port_), portPanelToolTip(port_, controlPath_));
         return;
     }
-    controls_.showPort(portPanelText(port_) + QStringLiteral(" — предупреждение драйвера"),
-                       QStringLiteral("Драйвер сообщил:\n%1%2").arg(notices_, portPanelToolTip(port_, controlPath_)));
+    controls_.showPort(WindowTexts::tr("%1 — предупреждение драйвера").arg(portPanelText(port_)),
+                       WindowTexts::tr("Драйвер сообщил:\n%1%2").arg(notices_, portPanelToolTip(port_, controlPath_)));
 }

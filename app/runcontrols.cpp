@@ -55,8 +55,8 @@ void RunControls::step()
         return;
     controls_.GroupBox1->clearRowError();
     controls_.GroupBox1->selectRow(session_->singleStep(selected));
-    controls_.setStatusText(0, kProgrammingModeText);
-    controls_.setStatusText(1, kStoppedText);
+    controls_.setStatusText(0, programmingModeText());
+    controls_.setStatusText(1, stoppedText());
 }
 
 void RunControls::stop()

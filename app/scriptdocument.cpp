@@ -27,9 +27,9 @@ void ScriptDocument::newScript()
     if (!settleUnsavedWork())
         return;
     controls_.GroupBox1->ButNewClick();
-    controls_.setStatusText(0, kProgrammingModeText);
-    controls_.setStatusText(1, kStoppedText);
-    controls_.setStatusText(2, QStringLiteral("Создать"));
+    controls_.setStatusText(0, programmingModeText());
+    controls_.setStatusText(1, stoppedText());
+    controls_.setStatusText(2, newScriptText());
     startUnchanged({});
 }
 
@@ -37,7 +37,7 @@ void ScriptDocument::open()
 {
     if (!settleUnsavedWork())
         return;
-    platform::FileDialog dialog{platform::FileDialog::Kind::Open, QStringLiteral("Lpt-files (*.par)|*.par"),
+    platform::FileDialog dialog{platform::FileDialog::Kind::Open, WindowTexts::tr("Lpt-files (*.par)|*.par"),
                                 QStringLiteral("lpt"), openDialogName_};
     if (!platform::fileDialogs().execute(dialog))
         return;
@@ -74,15 +74,15 @@ void ScriptDocument::save()
 
 bool ScriptDocument::saveScript()
 {
-    platform::FileDialog dialog{platform::FileDialog::Kind::Save, QStringLiteral("Lpt - Files (*.par)|*.par"),
+    platform::FileDialog dialog{platform::FileDialog::Kind::Save, WindowTexts::tr("Lpt - Files (*.par)|*.par"),
                                 QStringLiteral("par"), saveDialogName_};
     if (!platform::fileDialogs().execute(dialog))
         return false;
     saveDialogName_ = dialog.fileName;
     if (!mayOverwrite(dialog.fileName))
         return false;
-    controls_.setStatusText(0, kProgrammingModeText);
-    controls_.setStatusText(1, kStoppedText);
+    controls_.setStatusText(0, programmingModeText());
+    controls_.setStatusText(1, stoppedText());
     const files::DiskStamp written =
         files::writeScriptFile(dialog.fileName, controls_.GroupBox1->table(), picturePath);
     // Only a file that was written is named: after a failure panel 2 still shows the last good one.

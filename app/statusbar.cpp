@@ -11,9 +11,14 @@
 
 namespace {
 
-const QString kGeneratorRuns = QStringLiteral("Генератор");
-const QString kMonitorRuns = QStringLiteral("Мониторинг");
-const QString kBothRun = kGeneratorRuns + QStringLiteral(", ") + kMonitorRuns;
+QString generatorRunsText()
+{
+    return WindowTexts::tr("Генератор");
+}
+QString monitorRunsText()
+{
+    return WindowTexts::tr("Мониторинг");
+}
 
 // A panel just wide enough for its text, so that the file panel keeps the rest.
 void showFitted(QLabel* panel, const QString& text)
@@ -35,8 +40,8 @@ void MainWindowControls::buildStatusBar(QMainWindow* window)
     const QFontMetrics metrics(window->font());
     const auto fit = [&](const QString& text) { return metrics.horizontalAdvance(text) + 10; };
     // The activity (3) and port (4) panels are as wide as what they show.
-    const std::array<int, 5> widths{std::max(150, fit(kProgrammingModeText)),
-                                    std::max(120, fit(kRunningText)), 0, fit(QString()), 0};
+    const std::array<int, 5> widths{std::max(150, fit(programmingModeText())),
+                                    std::max(120, fit(runningText())), 0, fit(QString()), 0};
     // Tall enough for the font: descenders and underscores below the baseline stay visible.
     const int textHeight = metrics.ascent() + std::max(metrics.descent(), metrics.underlinePos() + metrics.lineWidth());
     for (int i = 0; i < int(StatusBar1.size()); ++i) {
@@ -47,7 +52,7 @@ void MainWindowControls::buildStatusBar(QMainWindow* window)
         if (widths[i] > 0)
             StatusBar1[i]->setFixedWidth(widths[i]);
         else if (i == 2)
-            StatusBar1[i]->setMinimumWidth(fit(QStringLiteral("Создать")));
+            StatusBar1[i]->setMinimumWidth(fit(newScriptText()));
         // At least the designed 19 pixels of the bar, less its margins.
         StatusBar1[i]->setMinimumHeight(std::max(14, textHeight + 2 * StatusBar1[i]->frameWidth() + 2));
         bar->addWidget(StatusBar1[i], i == 2 ? 1 : 0);
@@ -84,9 +89,9 @@ void MainWindowControls::setStatusText(int panel, const QString& text)
 
 void MainWindowControls::showActivity(bool generatorRuns, bool monitorRuns)
 {
-    showFitted(StatusBar1[3], generatorRuns && monitorRuns ? kBothRun
-                              : generatorRuns             ? kGeneratorRuns
-                              : monitorRuns               ? kMonitorRuns
+    showFitted(StatusBar1[3], generatorRuns && monitorRuns ? generatorRunsText() + QStringLiteral(", ") + monitorRunsText()
+                              : generatorRuns             ? generatorRunsText()
+                              : monitorRuns               ? monitorRunsText()
                                                           : QString());
 }
 

@@ -1,8 +1,15 @@
 #pragma once
-// The texts of the status bar's mode and run panels.
+// The window's own texts in the user's language (the Russian ones are the source), and the status bar's.
+#include <QCoreApplication>
 #include <QString>
 
-inline const QString kManualModeText = QStringLiteral("Режим: Ручной");
-inline const QString kProgrammingModeText = QStringLiteral("Режим: Программирование");
-inline const QString kStoppedText = QStringLiteral("Статус: Останов");
-inline const QString kRunningText = QStringLiteral("Статус: Выполнение");
+struct WindowTexts {
+    Q_DECLARE_TR_FUNCTIONS(WindowTexts)
+};
+
+inline QString manualModeText() { return WindowTexts::tr("Режим: Ручной"); }
+inline QString programmingModeText() { return WindowTexts::tr("Режим: Программирование"); }
+inline QString stoppedText() { return WindowTexts::tr("Статус: Останов"); }
+inline QString runningText() { return WindowTexts::tr("Статус: Выполнение"); }
+// Panel 2 without a script file.
+inline QString newScriptText() { return WindowTexts::tr("Создать"); }

@@ -1,6 +1,7 @@
 // Nothing lost: the window knows whether the script changed since it was created, opened or saved, shows it
 // in its title, and asks before New, Open or the end of the program would drop the changes.
 #include "app/scriptdocument.h"
+#include "app/statustexts.h"
 
 #include "app/controls.h"
 #include "platform/messageboxes.h"
@@ -50,7 +51,7 @@ bool ScriptDocument::mayOverwrite(const QString& target) const
         return true;
     if (!files::changedOnDisk(target, scriptFileStamp_))
         return true;
-    return platform::messageBoxes().ask(QStringLiteral("Файл изменён другой программой. Перезаписать?"),
+    return platform::messageBoxes().ask(WindowTexts::tr("Файл изменён другой программой. Перезаписать?"),
                                         platform::applicationTitle()) == platform::Answer::Yes;
 }
 
@@ -58,7 +59,7 @@ bool ScriptDocument::settleUnsavedWork()
 {
     if (!changed())
         return true;
-    switch (platform::messageBoxes().ask(QStringLiteral("Сохранить изменения?"), platform::applicationTitle())) {
+    switch (platform::messageBoxes().ask(WindowTexts::tr("Сохранить изменения?"), platform::applicationTitle())) {
     case platform::Answer::Yes: {
         // A save that is cancelled or fails keeps the changes, and what was asked for does not happen.
         bool saved = false;
