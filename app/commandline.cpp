@@ -27,6 +27,8 @@ QString helpText()
            QStringLiteral("The port chosen in the window is kept in the settings file\n  %1\n"
                           "(KELVO_LPT_PORT in the environment wins over it).\n")
                .arg(settingsFilePath()) +
+           QStringLiteral("The window speaks Russian when your first UI language (LANGUAGE, LC_ALL, LC_MESSAGES,\n"
+                          "LANG) is Russian or C/POSIX, English for any other; KELVO_LPT_LANG=ru|en chooses.\n") +
            socket +
            QStringLiteral("A second window serves at control-2, then control-3, ...; %1=PATH serves at PATH,\n"
                           "%1=off serves nothing. The protocol: man kelvo-lpt-control.\n")

@@ -26,3 +26,8 @@ TEST(HelpText, NamesTheSocketThePathTheVariableOrOff)
     EXPECT_TRUE(helpWith("off", folder).contains(QStringLiteral("The control socket is off (KELVO_LPT_CONTROL=off).")));
     EXPECT_TRUE(helpWith("off", folder).startsWith(QStringLiteral("Usage: kelvo-lpt [FILE.par]\n")));
 }
+
+TEST(HelpText, SaysHowTheLanguageIsChosen)
+{
+    EXPECT_TRUE(helpText().contains(QStringLiteral("English for any other; KELVO_LPT_LANG=ru|en chooses.\n")));
+}
