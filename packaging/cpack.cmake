@@ -1,5 +1,7 @@
 # The Debian package: cpack -G DEB in the build folder (scripts/package.sh does it all).
 set(CPACK_GENERATOR DEB)
+# Installing builds nothing: scripts/package.sh builds lpt_package_contents first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_PACKAGE_NAME kelvo-lpt)
 set(CPACK_PACKAGE_VENDOR "Kelvo LPT")
 set(CPACK_PACKAGE_CONTACT "Kelvo LPT maintainers <${LPT_MAIL_ADDRESS}>")
