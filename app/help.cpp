@@ -3,6 +3,7 @@
 #include "app/statustexts.h"
 
 #include "platform/messageboxes.h"
+#include "platform/ui/language.h"
 
 #include <QFileInfo>
 
@@ -13,7 +14,9 @@ void placeHelpFile(HelpViewerState& helpViewer, const QString& executablePath)
     if (!directory.endsWith(u'/'))
         directory += u'/';
     helpViewer.exeDirectory = directory.toStdString();
-    helpViewer.commandLine = " " + helpViewer.exeDirectory + "help.chm";
+    const bool english = platform::installedLanguage() == platform::Language::English;
+    helpViewer.helpFile = helpViewer.exeDirectory + (english ? "help_en.chm" : "help.chm");
+    helpViewer.commandLine = " " + helpViewer.helpFile;
 }
 
 void startHelpViewer(HelpViewerState& helpViewer, platform::Processes& processes, const QString& page)
@@ -22,8 +25,8 @@ void startHelpViewer(HelpViewerState& helpViewer, platform::Processes& processes
     // The viewer opens a page inside the file when given it as a location of its own file system.
     const QString commandLine = page.isEmpty()
                                     ? QString::fromStdString(helpViewer.commandLine)
-                                    : QStringLiteral(" file:%1help.chm#xchm:/%2")
-                                          .arg(QString::fromStdString(helpViewer.exeDirectory), page);
+                                    : QStringLiteral(" file:%1#xchm:/%2")
+                                          .arg(QString::fromStdString(helpViewer.helpFile), page);
     platform::ProcessInformation started;
     if (!processes.createProcess(viewer, commandLine, started)) {
         platform::messageBoxes().show(WindowTexts::tr("Справка доступна, при запуске программы по ОС, начиная с Win98"),

@@ -9,12 +9,13 @@
 
 struct HelpViewerState {
     std::string exeDirectory; // the program's folder, with one trailing separator
+    std::string helpFile;     // the help file in the program's language, in that folder
     std::string commandLine;  // the viewer's arguments: one space, then the help file's path
     platform::ProcessInformation process; // processId 0: none started, or it was ended
     uint32_t exitCode = 0;
 };
 
-// The help file beside the program at executablePath.
+// The help file beside the program at executablePath, in the language installed now.
 void placeHelpFile(HelpViewerState& helpViewer, const QString& executablePath);
 // Starts the viewer on the help file, at one of its pages when page names one; a platform without it is told.
 void startHelpViewer(HelpViewerState& helpViewer, platform::Processes& processes, const QString& page = {});

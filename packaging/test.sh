@@ -29,7 +29,7 @@ links_lead_to_programs() {
     [ "$(readlink "$root/usr/bin/$program")" = "../lib/kelvo-lpt/$program" ] || return 1
     [ -x "$programs/$program" ] || return 1
   done
-  [ -f "$programs/help.chm" ] && [ -f "$programs/libinpout32.so" ]
+  [ -f "$programs/help.chm" ] && [ -f "$programs/help_en.chm" ] && [ -f "$programs/libinpout32.so" ]
 }
 
 par_file_is_typed() {
@@ -70,7 +70,7 @@ ftdi_boards_are_served() {
     dpkg-deb -f "$deb" Depends | grep -q 'libftdi1-2'
 }
 
-check "bin/ links to the programs, with help.chm and the driver beside them" links_lead_to_programs
+check "bin/ links to the programs, with help.chm, help_en.chm and the driver beside them" links_lead_to_programs
 check "desktop file" desktop-file-validate "$share/applications/io.kelvo.lpt.desktop"
 check "AppStream metainfo" appstreamcli validate --no-net "$share/metainfo/io.kelvo.lpt.metainfo.xml"
 check "AppStream metainfo finds its desktop entry in the tree" appstreamcli validate-tree --no-net "$root"

@@ -2,9 +2,12 @@
 #include "tests/app/windowfixture.h"
 
 #include "app/diagram.h"
+#include "tests/support/casenames.h"
+#include "tests/support/widgettexts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -135,3 +138,57 @@ TEST_F(Help, AMissingViewerGivesTheMessage)
     EXPECT_EQ(window->helpViewer.exitCode, 0u);
     EXPECT_EQ(window->helpViewer.process.processId, 0);
 }
+
+namespace {
+
+// A process service that starts nothing and keeps the viewer's arguments it was asked to start with.
+class ArgumentsKept final : public platform::Processes {
+public:
+    QString windowsDirectory() const override { return QStringLiteral("/nonexistent"); }
+    bool createProcess(const QString&, const QString& line, platform::ProcessInformation&) override
+    {
+        lines.append(line);
+        return false;
+    }
+    bool getExitCodeProcess(int, uint32_t&) override { return false; }
+    bool terminateProcess(int, uint32_t) override { return false; }
+    QStringList lines;
+};
+
+struct HelpFileCase {
+    const char* name;
+    platform::Language language;
+    const char* contents;      // the viewer's arguments for the help's contents
+    const char* diagramsPage;  // and for F1 in the timing diagram
+};
+
+void PrintTo(const HelpFileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+} // namespace
+
+class HelpFileByLanguage : public WindowTest, public ::testing::WithParamInterface<HelpFileCase> {};
+
+// The help the viewer opens speaks the language the window speaks.
+TEST_P(HelpFileByLanguage, TheViewerOpensTheHelpInTheWindowsLanguage)
+{
+    const HelpFileCase& c = GetParam();
+    ArgumentsKept processes;
+    ScopedLanguage language(c.language);
+    auto window = makeWindow(processes, QStringLiteral("/opt/kelvo tools/kelvo-lpt"));
+    window->Content1Click();
+    window->Diagram1Click();
+    ASSERT_NE(window->timingDiagram().window(), nullptr);
+    emit window->timingDiagram().window()->helpRequested();
+    EXPECT_EQ(processes.lines, QStringList({QString::fromUtf8(c.contents), QString::fromUtf8(c.diagramsPage)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, HelpFileByLanguage,
+    ::testing::Values(HelpFileCase{"Russian", platform::Language::Russian, " /opt/kelvo tools/help.chm",
+                                   " file:/opt/kelvo tools/help.chm#xchm:/diagram.html"},
+                      HelpFileCase{"English", platform::Language::English, " /opt/kelvo tools/help_en.chm",
+                                   " file:/opt/kelvo tools/help_en.chm#xchm:/diagram.html"}),
+    PrintedName());
