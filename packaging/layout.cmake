@@ -1,5 +1,5 @@
 # Where an installed Kelvo LPT lives. The programs look for their help file and their driver in their own
-# folder, so the real executables, help.chm and libinpout32.so share one private folder and bin/ holds
+# folder, so the real executables, help.chm, help_en.chm and libinpout32.so share one private folder and bin/ holds
 # relative links to the programs; the whole tree then runs wherever its prefix is moved.
 include(GNUInstallDirs)
 
