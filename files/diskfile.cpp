@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -34,7 +35,9 @@ private:
 
 std::optional<QByteArray> readFileBytes(const QString& path)
 {
-    const auto cannotOpen = [&] { return platform::EFOpenError(QStringLiteral("Cannot open file %1").arg(path)); };
+    const auto cannotOpen = [&] {
+        return platform::EFOpenError(QCoreApplication::translate("files::DiskFile", "Cannot open file %1").arg(path));
+    };
     // Non-blocking, so that a pipe nobody writes to is refused at once rather than waited for.
     FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) {

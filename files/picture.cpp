@@ -1,5 +1,6 @@
 #include "files/picture.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 
@@ -23,28 +24,33 @@ const char* readerFormat(PictureFormat format)
     return "";
 }
 
-platform::EFOpenError cannotOpen(const QString& path, const QString& reason = {})
+platform::EFOpenError cannotOpen(const QString& path)
 {
-    return platform::EFOpenError(QStringLiteral("Cannot open file %1").arg(path) + reason);
+    return platform::EFOpenError(QCoreApplication::translate("files::Picture", "Cannot open file %1").arg(path));
+}
+
+platform::EFOpenError notRegular(const QString& path)
+{
+    return platform::EFOpenError(
+        QCoreApplication::translate("files::Picture", "Cannot open file %1. It is not a regular file.").arg(path));
 }
 
 // The path may come from a script file someone else wrote: look before opening, so that a pipe or a device
 // is never opened, and look again at what was opened.
 void openRegularFile(const QString& path, QFile& file)
 {
-    const QString notRegular = QStringLiteral(". It is not a regular file.");
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};
     if (::stat(name.constData(), &status) != 0)
         throw cannotOpen(path);
     if (!S_ISREG(status.st_mode))
-        throw cannotOpen(path, notRegular);
+        throw notRegular(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw cannotOpen(path);
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        throw cannotOpen(path, notRegular);
+        throw notRegular(path);
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -61,8 +67,10 @@ bool tooLarge(QSize size)
 void refuseIfTooLarge(const QString& path, QSize size)
 {
     if (tooLarge(size))
-        throw EPictureTooLarge(QStringLiteral("Картинка %1 слишком велика: %2 x %3 точек. Загружаются картинки "
-                                              "не больше %4 x %4 точек и %5 МБ в памяти.")
+        throw EPictureTooLarge(QCoreApplication::translate("files::Picture",
+                                                           "Картинка %1 слишком велика: %2 x %3 точек. "
+                                                           "Загружаются картинки не больше %4 x %4 точек "
+                                                           "и %5 МБ в памяти.")
                                    .arg(path)
                                    .arg(size.width())
                                    .arg(size.height())
@@ -108,8 +116,10 @@ QImage loadPictureFile(const QString& path)
     QImage image;
     if (!reader.read(&image)) {
         if (format == PictureFormat::Png)
-            throw platform::Exception(QStringLiteral("Invalid PNG image %1: %2").arg(path, reader.errorString()));
-        throw platform::EInvalidGraphic(kInvalidPictureMessage);
+            throw platform::Exception(QCoreApplication::translate("files::Picture", "Invalid PNG image %1: %2")
+                                          .arg(path, reader.errorString()));
+        throw platform::EInvalidGraphic(
+            QCoreApplication::translate("files::Picture", "Некорректный формат файла с картинкой."));
     }
     refuseIfTooLarge(path, image.size());
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);

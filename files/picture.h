@@ -15,9 +15,6 @@ enum class PictureFormat { None, Bmp, Jpeg, Gif, Png };
 // ".gif", ".png"; anything else (no dot included) is None.
 PictureFormat pictureFormatOf(const QString& path);
 
-// The text of platform::EInvalidGraphic; the caller shows it in a message box captioned "Ошибка".
-inline const QString kInvalidPictureMessage = QStringLiteral("Некорректный формат файла с картинкой.");
-
 // Pictures larger than this are refused, before they are decoded where the reader can tell their size.
 inline constexpr int kMaxPictureSide = 20000;
 inline constexpr int64_t kMaxPictureBytes = int64_t(256) * 1024 * 1024; // 32-bit pixels
@@ -31,7 +28,8 @@ class EPictureTooLarge : public platform::Exception {
 // Throws:
 // - platform::EFOpenError "Cannot open file <path>" when it cannot be opened, or is no regular file (a pipe
 //   or a device is never opened for reading, so it cannot hang the program);
-// - platform::EInvalidGraphic kInvalidPictureMessage when a BMP, JPEG or GIF reader rejects the content;
+// - platform::EInvalidGraphic "Некорректный формат файла с картинкой." when a BMP, JPEG or GIF reader rejects
+//   the content (the caller shows it in a message box captioned "Ошибка");
 // - platform::Exception with the PNG reader's own message when it rejects the content;
 // - EPictureTooLarge when the picture is larger than the limits above.
 QImage loadPictureFile(const QString& path);

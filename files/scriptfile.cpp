@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/inifile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <array>
@@ -103,13 +104,19 @@ QString OpenedScript::repeatedSectionsMessage(const QString& path) const
         return {};
     QString names = QLatin1Char('[') + repeatedSections.join(QStringLiteral("], [")) + QLatin1Char(']');
     if (moreRepeatedSections)
-        names += QStringLiteral(" и другие");
+        names = QCoreApplication::translate("files::ScriptFile", "%1 и другие").arg(names);
     const bool one = repeatedSections.size() == 1 && !moreRepeatedSections;
-    return (one ? QStringLiteral("В скрипте %1 раздел %2 встречается несколько раз. ")
-                : QStringLiteral("В скрипте %1 разделы %2 встречаются несколько раз. "))
-               .arg(path, names)
-           + QStringLiteral("Строки пронумерованы по порядку разделов в файле; при сохранении каждая строка "
-                            "будет записана в свой раздел один раз.");
+    return (one ? QCoreApplication::translate("files::ScriptFile",
+                                              "В скрипте %1 раздел %2 встречается несколько раз. "
+                                              "Строки пронумерованы по порядку разделов в файле; при "
+                                              "сохранении каждая строка будет записана в свой раздел "
+                                              "один раз.")
+                : QCoreApplication::translate("files::ScriptFile",
+                                              "В скрипте %1 разделы %2 встречаются несколько раз. "
+                                              "Строки пронумерованы по порядку разделов в файле; при "
+                                              "сохранении каждая строка будет записана в свой раздел "
+                                              "один раз."))
+        .arg(path, names);
 }
 
 QString OpenedScript::cell(int row, Cell which) const
@@ -126,7 +133,8 @@ try {
     script.stamp = stamp;
     return script;
 } catch (const std::bad_alloc&) {
-    throw platform::EFOpenError(QStringLiteral("Cannot open file %1: %2").arg(path, kOutOfMemory));
+    throw platform::EFOpenError(
+        QCoreApplication::translate("files::ScriptFile", "Cannot open file %1: %2").arg(path, kOutOfMemory));
 }
 
 OpenedScript openScriptFile(const QString& path)
@@ -134,20 +142,26 @@ try {
     const DiskStamp stamp = diskStampOf(path);
     const std::optional<QByteArray> bytes = readFileBytes(path);
     if (!bytes)
-        throw platform::EFOpenError(QStringLiteral("Не удалось открыть скрипт %1: файл не найден.").arg(path));
+        throw platform::EFOpenError(
+            QCoreApplication::translate("files::ScriptFile", "Не удалось открыть скрипт %1: файл не найден.")
+                .arg(path));
     OpenedScript script = scriptFromBytes(*bytes);
     if (script.loadedSectionCount == 0)
         throw platform::EFOpenError(
-            QStringLiteral("Не удалось открыть скрипт %1: в файле нет ни одного раздела.").arg(path));
+            QCoreApplication::translate("files::ScriptFile",
+                                        "Не удалось открыть скрипт %1: в файле нет ни одного раздела.")
+                .arg(path));
     script.stamp = stamp;
     return script;
 } catch (const std::bad_alloc&) {
-    throw platform::EFOpenError(QStringLiteral("Не удалось открыть скрипт %1: не хватает памяти.").arg(path));
+    throw platform::EFOpenError(
+        QCoreApplication::translate("files::ScriptFile", "Не удалось открыть скрипт %1: не хватает памяти.").arg(path));
 }
 
 DiskStamp writeScriptFile(const QString& path, const ScriptRows& rows, const QString& picturePath)
 try {
-    const platform::EIniFileException unableToWrite(QStringLiteral("Unable to write to %1").arg(path));
+    const platform::EIniFileException unableToWrite(
+        QCoreApplication::translate("files::ScriptFile", "Unable to write to %1").arg(path));
     std::optional<QByteArray> present;
     try {
         present = readFileBytes(path);
@@ -163,7 +177,8 @@ try {
         throw unableToWrite;
     return diskStampOf(path);
 } catch (const std::bad_alloc&) {
-    throw platform::EIniFileException(QStringLiteral("Unable to write to %1: %2").arg(path, kOutOfMemory));
+    throw platform::EIniFileException(
+        QCoreApplication::translate("files::ScriptFile", "Unable to write to %1: %2").arg(path, kOutOfMemory));
 }
 
 bool isRegularFile(const QString& path)

@@ -9,11 +9,11 @@
 TFormSetControl::TFormSetControl(MainState& state, QWidget* parent) : platform::Form(parent), state_(state)
 {
     setObjectName(QStringLiteral("FormSetControl"));
-    setWindowTitle(QStringLiteral("Установка управляющих сигналов"));
+    setWindowTitle(tr("Установка управляющих сигналов"));
     setClientSize(337, 94);
     placeCentred();
 
-    GroupBox1 = platform::makeGroupBox("GroupBox1", QStringLiteral("Выходы"), QRect(0, 0, 337, 57), this);
+    GroupBox1 = platform::makeGroupBox("GroupBox1", tr("Выходы"), QRect(0, 0, 337, 57), this);
     CheckBox1 = platform::makeCheckBox("CheckBox1", QStringLiteral("SLCTN IN"), QRect(16, 24, 73, 17), GroupBox1);
     CheckBox2 = platform::makeCheckBox("CheckBox2", QStringLiteral("INIT"), QRect(104, 24, 49, 17), GroupBox1);
     CheckBox3 = platform::makeCheckBox("CheckBox3", QStringLiteral("AUTO FD"), QRect(184, 24, 73, 17), GroupBox1);

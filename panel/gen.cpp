@@ -22,11 +22,11 @@ constexpr std::array<int, 8> kBoxX{72, 100, 128, 156, 184, 212, 240, 268};
 TFormGenConf::TFormGenConf(MainState& state, QWidget* parent) : platform::Form(parent), state_(state)
 {
     setObjectName(QStringLiteral("FormGenConf"));
-    setWindowTitle(QStringLiteral("Установки генерации"));
+    setWindowTitle(tr("Установки генерации"));
     setClientSize(296, 182);
     placeAt(279, 180);
 
-    GroupBox2 = platform::makeGroupBox("GroupBox2", QStringLiteral("Данные"), QRect(0, 0, 296, 89), this);
+    GroupBox2 = platform::makeGroupBox("GroupBox2", tr("Данные"), QRect(0, 0, 296, 89), this);
     QLabel** headings[8] = {&Label4, &Label5, &Label6, &Label7, &Label8, &Label9, &Label10, &Label11};
     QCheckBox** upper[8] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4,
                             &CheckBox5, &CheckBox6, &CheckBox7, &CheckBox8};
@@ -44,20 +44,20 @@ TFormGenConf::TFormGenConf(MainState& state, QWidget* parent) : platform::Form(p
             platform::makeCheckBox(lowerName.constData(), QString(), QRect(kBoxX[column], 64, 17, 17), GroupBox2);
     }
     Label3 = platform::makeLabel("Label3", QStringLiteral("D0 - D7:"), 8, 40, GroupBox2);
-    Label12 = platform::makeLabel("Label12", QStringLiteral("Вкл/Выкл:"), 8, 64, GroupBox2);
+    Label12 = platform::makeLabel("Label12", tr("Вкл/Выкл:"), 8, 64, GroupBox2);
 
     const qreal scale = qGuiApp->devicePixelRatio();
-    GroupBox1 = platform::makeGroupBox("GroupBox1", QStringLiteral("Время"), QRect(0, 89, 296, 56), this);
+    GroupBox1 = platform::makeGroupBox("GroupBox1", tr("Время"), QRect(0, 89, 296, 56), this);
     Image1 = platform::makeImage("Image1", 32, 26, GroupBox1);
     Image1->setPixmap(pulsePicture(true, scale));
     Edit1 = platform::makeEdit("Edit1", QRect(56, 24, 49, 21), GroupBox1);
     platform::setDigitsOnly(Edit1);
-    Label1 = platform::makeLabel("Label1", QStringLiteral("мсек"), 112, 32, GroupBox1);
+    Label1 = platform::makeLabel("Label1", tr("мсек"), 112, 32, GroupBox1);
     Image2 = platform::makeImage("Image2", 184, 26, GroupBox1);
     Image2->setPixmap(pulsePicture(false, scale));
     Edit2 = platform::makeEdit("Edit2", QRect(208, 24, 49, 21), GroupBox1);
     platform::setDigitsOnly(Edit2);
-    Label2 = platform::makeLabel("Label2", QStringLiteral("мсек"), 264, 32, GroupBox1);
+    Label2 = platform::makeLabel("Label2", tr("мсек"), 264, 32, GroupBox1);
 
     createButtons(QRect(144, 152, 65, 25), QRect(224, 152, 65, 25));
     // Times first, then the buttons, then the upper row from bit 0 up and the lower row from bit 7 down.

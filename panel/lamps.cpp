@@ -4,6 +4,7 @@
 #include "port/portlines.h"
 #include "port/registers.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 namespace {
@@ -26,7 +27,9 @@ IndicatorPanels::IndicatorPanels(MainState& state, QWidget* parent) : state_(sta
     Panel3 = makeStrip("Panel3", parent);
     Panel10 = makeStrip("Panel10", parent);
     // The hints are the lines' names, which the timing diagram shows too.
-    const auto hint = [](int line) { return QString::fromLatin1(portlines::kLines[size_t(line)].hint); };
+    const auto hint = [](int line) {
+        return QCoreApplication::translate("port::PortLines", portlines::kLines[size_t(line)].hint);
+    };
     for (int bit = 0; bit < 8; ++bit)
         dataLamps[bit] = makeLamp(QStringLiteral("PaintBox%1").arg(bit + 1), hint(bit), columnOf(bit), Panel2);
     for (int bit = 0; bit < 4; ++bit)

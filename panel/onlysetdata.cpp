@@ -5,7 +5,7 @@ namespace {
 DataByteForm::Layout onlySetDataLayout()
 {
     return {
-        QStringLiteral("Задать значения (0 - 255)"),
+        TFormOnlySetData::tr("Задать значения (0 - 255)"),
         328,
         41,
         {82, 114, 146, 178, 209, 241, 273, 305},
@@ -21,7 +21,7 @@ TFormOnlySetData::TFormOnlySetData(MainState& state, QWidget* parent)
     : DataByteForm(state, onlySetDataLayout(), parent)
 {
     setObjectName(QStringLiteral("FormOnlySetData"));
-    setWindowTitle(QStringLiteral("Шина данных"));
+    setWindowTitle(tr("Шина данных"));
     setClientSize(328, 102);
     placeCentred();
 }

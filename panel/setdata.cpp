@@ -14,7 +14,7 @@ namespace {
 DataByteForm::Layout setDataLayout()
 {
     return {
-        QStringLiteral("Значения шины данных (0 - 255)"),
+        TFormSetData::tr("Значения шины данных (0 - 255)"),
         334,
         49,
         {82, 114, 146, 180, 212, 242, 274, 306},
@@ -52,7 +52,7 @@ int edgeFor(bool start, bool flip)
 TFormSetData::TFormSetData(MainState& state, QWidget* parent) : DataByteForm(state, setDataLayout(), parent)
 {
     setObjectName(QStringLiteral("FormSetData"));
-    setWindowTitle(QStringLiteral("Шины данных и управления"));
+    setWindowTitle(tr("Шины данных и управления"));
     setClientSize(334, 189);
     placeAt(270, 142);
 
@@ -60,7 +60,7 @@ TFormSetData::TFormSetData(MainState& state, QWidget* parent) : DataByteForm(sta
     for (int index = 0; index < int(ImageListFront.size()); ++index)
         ImageListFront[index] = edgeImage(index, pictureScale_);
 
-    GroupBox2 = platform::makeGroupBox("GroupBox2", QStringLiteral("Управляющие сигналы"), QRect(0, 65, 334, 88), this);
+    GroupBox2 = platform::makeGroupBox("GroupBox2", tr("Управляющие сигналы"), QRect(0, 65, 334, 88), this);
     Label5 = platform::makeLabel("Label5", QStringLiteral("0 - 1"), 8, 32, GroupBox2);
     QLabel** headings[4] = {&Label1, &Label2, &Label3, &Label4};
     QCheckBox** starts[4] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4};

@@ -2,6 +2,8 @@
 
 #include "platform/errors.h"
 
+#include <QCoreApplication>
+
 namespace platform {
 
 namespace {
@@ -65,7 +67,8 @@ int32_t StrToInt(const QString& text)
 {
     if (const auto v = tryStrToInt(text))
         return *v;
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    throw EConvertError(
+        QCoreApplication::translate("platform::Convert", "'%1' is not a valid integer value").arg(text));
 }
 
 int32_t StrToIntDef(const QString& text, int32_t fallback)

@@ -1,8 +1,12 @@
 #include "port/driverload.h"
 
+#include <QCoreApplication>
+
 QString driverLoadFailureText(InpoutLibrary::LoadResult result)
 {
     return result == InpoutLibrary::LoadResult::MissingEntry
-               ? QStringLiteral("Error for output/input function(s). This program will be terminated.")
-               : QStringLiteral("Cannot load input32.dll. This program will be terminated.");
+               ? QCoreApplication::translate("port::DriverLoad",
+                                             "Error for output/input function(s). This program will be terminated.")
+               : QCoreApplication::translate("port::DriverLoad",
+                                             "Cannot load input32.dll. This program will be terminated.");
 }

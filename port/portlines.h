@@ -2,6 +2,8 @@
 // The port's seventeen lines as one word: what a recording stores for every moment. The word holds the
 // register bits the lamps show (the data byte, the four control bits, the five bits of the status image);
 // pinLevels turns it into the levels on the DB-25 connector, which the timing diagram and its files show.
+#include <QtGlobal>
+
 #include <array>
 #include <cstdint>
 
@@ -19,17 +21,29 @@ inline constexpr uint32_t kControlKnown = 1u << 18;
 inline constexpr uint32_t kStatusKnown = 1u << 19;
 
 struct Line {
-    const char* hint; // the lamp's hint
+    const char* hint; // the lamp's hint, translated where it is shown
     const char* name; // the pin's name: the diagram's row and the wire in a VCD file
     int pin;          // on the DB-25 connector
 };
 
 inline constexpr std::array<Line, kCount> kLines{{
-    {"0 bit", "D0", 2},          {"1 bit", "D1", 3},           {"2 bit", "D2", 4},      {"3 bit", "D3", 5},
-    {"4 bit", "D4", 6},          {"5 bit", "D5", 7},           {"6 bit", "D6", 8},      {"7 bit", "D7", 9},
-    {"-STROBE", "nSTROBE", 1},   {"-AUTO FD", "nAUTOFD", 14},  {"-INIT", "nINIT", 16},  {"-SLCTN IN", "nSLCTIN", 17},
-    {"-ERROR", "nERROR", 15},    {"SLCT", "SLCT", 13},         {"PE", "PE", 12},        {"-ACK", "nACK", 10},
-    {"BUSY", "BUSY", 11},
+    {QT_TRANSLATE_NOOP("port::PortLines", "0 bit"), "D0", 2},
+    {QT_TRANSLATE_NOOP("port::PortLines", "1 bit"), "D1", 3},
+    {QT_TRANSLATE_NOOP("port::PortLines", "2 bit"), "D2", 4},
+    {QT_TRANSLATE_NOOP("port::PortLines", "3 bit"), "D3", 5},
+    {QT_TRANSLATE_NOOP("port::PortLines", "4 bit"), "D4", 6},
+    {QT_TRANSLATE_NOOP("port::PortLines", "5 bit"), "D5", 7},
+    {QT_TRANSLATE_NOOP("port::PortLines", "6 bit"), "D6", 8},
+    {QT_TRANSLATE_NOOP("port::PortLines", "7 bit"), "D7", 9},
+    {QT_TRANSLATE_NOOP("port::PortLines", "-STROBE"), "nSTROBE", 1},
+    {QT_TRANSLATE_NOOP("port::PortLines", "-AUTO FD"), "nAUTOFD", 14},
+    {QT_TRANSLATE_NOOP("port::PortLines", "-INIT"), "nINIT", 16},
+    {QT_TRANSLATE_NOOP("port::PortLines", "-SLCTN IN"), "nSLCTIN", 17},
+    {QT_TRANSLATE_NOOP("port::PortLines", "-ERROR"), "nERROR", 15},
+    {QT_TRANSLATE_NOOP("port::PortLines", "SLCT"), "SLCT", 13},
+    {QT_TRANSLATE_NOOP("port::PortLines", "PE"), "PE", 12},
+    {QT_TRANSLATE_NOOP("port::PortLines", "-ACK"), "nACK", 10},
+    {QT_TRANSLATE_NOOP("port::PortLines", "BUSY"), "BUSY", 11},
 }};
 
 // The port inverts control bits 0, 1 and 3 on their way to the pins: a set STROBE bit drives nSTROBE low.

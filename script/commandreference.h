@@ -1,5 +1,5 @@
 #pragma once
-// The command reference shown in Memo1 on the tab "Команды"; fixed at build time, never read back.
+// The command reference shown in Memo1 on the tab "Команды", in the program's language; never read back.
 #include <QString>
 #include <QStringList>
 

@@ -18,27 +18,27 @@ constexpr int32_t kFallbackTarget = 1;
 TFormCompare::TFormCompare(MainState& state, QWidget* parent) : platform::Form(parent), state_(state)
 {
     setObjectName(QStringLiteral("FormCompare"));
-    setWindowTitle(QStringLiteral("Если"));
+    setWindowTitle(tr("Если"));
     setClientSize(331, 213);
     placeCentred();
 
-    RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Тип сравнения"),
+    RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), tr("Тип сравнения"),
                                  {QStringLiteral("="), QStringLiteral("!=")}, 2, {0, 0, 331, 57}, this);
 
-    GroupBox1 = platform::makeGroupBox("GroupBox1", QStringLiteral("Маска"), {0, 57, 331, 64}, this);
+    GroupBox1 = platform::makeGroupBox("GroupBox1", tr("Маска"), {0, 57, 331, 64}, this);
     CheckBox1 = platform::makeCheckBox("CheckBox1", QStringLiteral("BUSY"), {8, 24, 60, 17}, GroupBox1);
     CheckBox2 = platform::makeCheckBox("CheckBox2", QStringLiteral("ACK"), {72, 24, 60, 17}, GroupBox1);
     CheckBox3 = platform::makeCheckBox("CheckBox3", QStringLiteral("PE"), {136, 24, 60, 17}, GroupBox1);
     CheckBox4 = platform::makeCheckBox("CheckBox4", QStringLiteral("SLCT"), {200, 24, 60, 17}, GroupBox1);
     CheckBox5 = platform::makeCheckBox("CheckBox5", QStringLiteral("ERROR"), {264, 24, 60, 17}, GroupBox1);
 
-    RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("Действие"),
+    RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), tr("Действие"),
                                  {kStopWord, QStringLiteral("GOTO")}, 2, {0, 121, 331, 56}, this);
     connect(RadioGroup2, &RadioGroup::clicked, this, &TFormCompare::RadioGroup2Click);
 
     // Over the right half of RadioGroup2, beside "GOTO".
     Edit1 = platform::makeEdit("Edit1", {248, 144, 49, 21}, this);
-    Edit1->setToolTip(QStringLiteral("Label"));
+    Edit1->setToolTip(tr("Label"));
     platform::setDigitsOnly(Edit1, 3);
 
     createButtons({184, 184, 65, 25}, {264, 184, 65, 25});

@@ -32,16 +32,14 @@ QAction* makeItem(ScriptEditor* editor, const char* name, const QString& text, Q
 
 void ScriptEditor::buildEditActions()
 {
-    Undo1 = makeItem(this, "Undo1", QStringLiteral("&Отменить"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &ScriptEditor::undo);
-    Redo1 = makeItem(this, "Redo1", QStringLiteral("&Повторить"),
+    Undo1 = makeItem(this, "Undo1", tr("&Отменить"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &ScriptEditor::undo);
+    Redo1 = makeItem(this, "Redo1", tr("&Повторить"),
                      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
                      &ScriptEditor::redo);
-    Cut1 = makeItem(this, "Cut1", QStringLiteral("Вы&резать"), {QKeySequence(Qt::CTRL | Qt::Key_X)}, &ScriptEditor::cutRow);
-    Copy1 = makeItem(this, "Copy1", QStringLiteral("&Копировать"), {QKeySequence(Qt::CTRL | Qt::Key_C)},
-                     &ScriptEditor::copyRow);
-    Paste1 = makeItem(this, "Paste1", QStringLiteral("&Вставить"), {QKeySequence(Qt::CTRL | Qt::Key_V)},
-                      &ScriptEditor::pasteRows);
-    DeleteRow1 = makeItem(this, "DeleteRow1", QStringLiteral("&Удалить строку"), {QKeySequence(Qt::Key_Delete)},
+    Cut1 = makeItem(this, "Cut1", tr("Вы&резать"), {QKeySequence(Qt::CTRL | Qt::Key_X)}, &ScriptEditor::cutRow);
+    Copy1 = makeItem(this, "Copy1", tr("&Копировать"), {QKeySequence(Qt::CTRL | Qt::Key_C)}, &ScriptEditor::copyRow);
+    Paste1 = makeItem(this, "Paste1", tr("&Вставить"), {QKeySequence(Qt::CTRL | Qt::Key_V)}, &ScriptEditor::pasteRows);
+    DeleteRow1 = makeItem(this, "DeleteRow1", tr("&Удалить строку"), {QKeySequence(Qt::Key_Delete)},
                           &ScriptEditor::ButDeleteClick);
     for (const auto& [keys, step] : {std::pair{Qt::Key_Up, -1}, std::pair{Qt::Key_Down, 1}}) {
         auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | keys), this);

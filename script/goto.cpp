@@ -16,11 +16,11 @@ constexpr int32_t kFallbackTarget = 500;
 TFormGoto::TFormGoto(MainState& state, QWidget* parent) : platform::Form(parent), state_(state)
 {
     setObjectName(QStringLiteral("FormGoto"));
-    setWindowTitle(QStringLiteral("Переход"));
+    setWindowTitle(tr("Переход"));
     setClientSize(233, 92);
     placeCentred();
 
-    GroupBox1 = platform::makeGroupBox("GroupBox1", QStringLiteral("Номер метки"), {0, 0, 233, 57}, this);
+    GroupBox1 = platform::makeGroupBox("GroupBox1", tr("Номер метки"), {0, 0, 233, 57}, this);
     Edit1 = platform::makeEdit("Edit1", {16, 24, 49, 21}, GroupBox1);
     platform::setDigitsOnly(Edit1);
 

@@ -8,11 +8,11 @@
 TFormLoop::TFormLoop(MainState& state, QWidget* parent) : platform::Form(parent), state_(state)
 {
     setObjectName(QStringLiteral("FormLoop"));
-    setWindowTitle(QStringLiteral("Цикл"));
+    setWindowTitle(tr("Цикл"));
     setClientSize(298, 93);
     placeAt(257, 180);
 
-    GroupBox2 = platform::makeGroupBox("GroupBox2", QStringLiteral("Количество циклов"), {0, 0, 298, 57}, this);
+    GroupBox2 = platform::makeGroupBox("GroupBox2", tr("Количество циклов"), {0, 0, 298, 57}, this);
     CSpinEdit2 = new SpinEdit(QStringLiteral("CSpinEdit2"), 1, 100000, GroupBox2);
     CSpinEdit2->setGeometry(16, 24, 57, 22);
 

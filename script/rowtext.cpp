@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/inifile.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 namespace {
@@ -18,7 +19,8 @@ public:
     {
         if (!folder_.isValid())
             throw platform::Exception(
-                QStringLiteral("Cannot create a temporary folder: %1").arg(folder_.errorString()));
+                QCoreApplication::translate("script::RowText", "Cannot create a temporary folder: %1")
+                    .arg(folder_.errorString()));
     }
     QString path() const { return folder_.filePath(QStringLiteral("rows.par")); }
 
@@ -45,6 +47,7 @@ std::vector<ScriptRow> rowsFromText(const QString& text)
     const QByteArray bytes = platform::toCp1251(text);
     files::AtomicFile file(scratch.path());
     if (!file.open() || !file.write(bytes.constData(), size_t(bytes.size())) || !file.commit())
-        throw platform::EFOpenError(QStringLiteral("Cannot open file %1: %2").arg(scratch.path(), file.error()));
+        throw platform::EFOpenError(QCoreApplication::translate("script::RowText", "Cannot open file %1: %2")
+                                        .arg(scratch.path(), file.error()));
     return files::readScriptFile(scratch.path()).rows.toVector();
 }

@@ -27,7 +27,7 @@ QString echoed(const QString& cell)
 } // namespace
 
 ScriptEditor::ScriptEditor(MainState& state, EditorHost& host, QWidget* parent)
-    : QGroupBox(QStringLiteral("Скрипт"), parent), state_(state), host_(host)
+    : QGroupBox(tr("Скрипт"), parent), state_(state), host_(host)
 {
     setObjectName(QStringLiteral("GroupBox1"));
     setMinimumWidth(350);
@@ -72,17 +72,17 @@ void ScriptEditor::buildEditorPanel()
     Panel7->setFixedHeight(58);
 
     PaintBox13 = new PaintBox(QStringLiteral("PaintBox13"), Panel7);
-    PaintBox13->setToolTip(QStringLiteral("Программирование"));
+    PaintBox13->setToolTip(tr("Программирование"));
     PaintBox13->move(4, 4);
 
-    Edit7 = makeBox("Edit7", QStringLiteral("Номер команды"), {26, 2, 33, 21});
+    Edit7 = makeBox("Edit7", tr("Номер команды"), {26, 2, 33, 21});
     Edit7->setReadOnly(true);
-    Edit5 = makeBox("Edit5", QStringLiteral("Команда"), {64, 2, 75, 21});
-    Edit1 = makeBox("Edit1", QStringLiteral("Параметр 1"), {144, 2, 38, 21});
-    Edit2 = makeBox("Edit2", QStringLiteral("Параметр 2"), {184, 2, 38, 21});
-    Edit3 = makeBox("Edit3", QStringLiteral("Параметр 3"), {224, 2, 38, 21});
-    Edit4 = makeBox("Edit4", QStringLiteral("Параметр 4"), {264, 2, 38, 21});
-    Edit6 = makeBox("Edit6", QStringLiteral("Комментарий"), {26, 32, 275, 21});
+    Edit5 = makeBox("Edit5", tr("Команда"), {64, 2, 75, 21});
+    Edit1 = makeBox("Edit1", tr("Параметр 1"), {144, 2, 38, 21});
+    Edit2 = makeBox("Edit2", tr("Параметр 2"), {184, 2, 38, 21});
+    Edit3 = makeBox("Edit3", tr("Параметр 3"), {224, 2, 38, 21});
+    Edit4 = makeBox("Edit4", tr("Параметр 4"), {264, 2, 38, 21});
+    Edit6 = makeBox("Edit6", tr("Комментарий"), {26, 32, 275, 21});
     QWidget::setTabOrder(Edit1, Edit2);
     QWidget::setTabOrder(Edit2, Edit3);
     QWidget::setTabOrder(Edit3, Edit4);
@@ -92,7 +92,7 @@ void ScriptEditor::buildEditorPanel()
 
     ButEnter = new QToolButton(Panel7);
     ButEnter->setObjectName(QStringLiteral("ButEnter"));
-    ButEnter->setToolTip(QStringLiteral("Ввести"));
+    ButEnter->setToolTip(tr("Ввести"));
     ButEnter->setAutoRaise(true);
     ButEnter->setIcon(QIcon(QStringLiteral(":/icons/ButEnter.svg")));
     ButEnter->setIconSize(QSize(24, 24));
@@ -114,7 +114,7 @@ void ScriptEditor::buildListPanel()
     CoolBar2->setFixedWidth(24);
     ButDelete = new QToolButton(CoolBar2);
     ButDelete->setObjectName(QStringLiteral("ButDelete"));
-    ButDelete->setToolTip(QStringLiteral("Уничтожить"));
+    ButDelete->setToolTip(tr("Уничтожить"));
     ButDelete->setIcon(QIcon(QStringLiteral(":/icons/ButDelete.svg")));
     ButDelete->setIconSize(QSize(13, 13));
     ButDelete->setGeometry(2, 2, 19, 20);

@@ -9,7 +9,13 @@
 
 namespace {
 
-const char16_t* const kCaptions[] = {u"№", u"Команды", u"Пар.1", u"Пар.2", u"Пар.3", u"Пар.4", u"Комментарий"};
+// Translated where they are shown; the column widths follow the shown caption.
+const char* const kCaptions[] = {
+    QT_TRANSLATE_NOOP("ScriptTable", "№"),     QT_TRANSLATE_NOOP("ScriptTable", "Команды"),
+    QT_TRANSLATE_NOOP("ScriptTable", "Пар.1"), QT_TRANSLATE_NOOP("ScriptTable", "Пар.2"),
+    QT_TRANSLATE_NOOP("ScriptTable", "Пар.3"), QT_TRANSLATE_NOOP("ScriptTable", "Пар.4"),
+    QT_TRANSLATE_NOOP("ScriptTable", "Комментарий"),
+};
 
 } // namespace
 
@@ -18,7 +24,7 @@ std::array<ScriptColumn, 7> scriptColumns(const QFont& font, int padding)
     // Text is laid out in fractions of a pixel; a whole pixel less than it needs cuts it short.
     const QFontMetricsF metrics(font);
     const auto fit = [&](const QString& text) { return int(std::ceil(metrics.horizontalAdvance(text))) + padding; };
-    const int narrowest = std::max(fit(QStringLiteral("9")), fit(QString::fromUtf16(kCaptions[0])));
+    const int narrowest = std::max(fit(QStringLiteral("9")), fit(ScriptTable::tr(kCaptions[0])));
     return {{
         {fit(QStringLiteral("9999")), narrowest, fit(QStringLiteral("999999"))},
         {80, 50, 100},
@@ -166,7 +172,7 @@ QVariant ScriptTable::headerData(int section, Qt::Orientation orientation, int r
 {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
-    return QString::fromUtf16(kCaptions[section]);
+    return tr(kCaptions[section]);
 }
 
 Qt::ItemFlags ScriptTable::flags(const QModelIndex& index) const

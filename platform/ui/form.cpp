@@ -39,11 +39,11 @@ void Form::placeAt(int left, int top)
 
 void Form::createButtons(const QRect& ok, const QRect& cancel)
 {
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(tr("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(ok);
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Отменить"), this);
+    BitBtn2 = new QPushButton(tr("Отменить"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(cancel);
     BitBtn2->setAutoDefault(false);

@@ -1,5 +1,6 @@
 #include "platform/ui/nameonlyicons.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMimeDatabase>
 
@@ -24,9 +25,10 @@ QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const
 
 QString NameOnlyIconProvider::type(const QFileInfo& info) const
 {
-    // Qt names the other kinds in English only; this program speaks Russian.
+    // Qt names the other kinds in English only; the program says them in its own language.
     if (!info.isFile())
-        return info.isDir() ? QStringLiteral("Папка") : QStringLiteral("Неизвестно");
+        return info.isDir() ? QCoreApplication::translate("platform::NameOnlyIconProvider", "Папка")
+                            : QCoreApplication::translate("platform::NameOnlyIconProvider", "Неизвестно");
     const QMimeType mime = mimeTypeByName(info);
     return mime.comment().isEmpty() ? mime.name() : mime.comment();
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/nameonlyicons.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -32,9 +33,9 @@ Answer QtMessageBoxes::ask(const QString& text, const QString& caption)
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                     QApplication::activeWindow());
     // The program's own words, whatever Qt's translation has.
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("platform::QtMessageBoxes", "Да"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("platform::QtMessageBoxes", "Нет"));
+    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("platform::QtMessageBoxes", "Отмена"));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
