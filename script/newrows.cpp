@@ -1,5 +1,7 @@
 #include "script/newrows.h"
 
+#include <QCoreApplication>
+
 // Numbers are plain decimal: signed fields keep their "-", bytes and unsigned fields have no sign.
 
 namespace {
@@ -55,8 +57,10 @@ ScriptRow getStatRow()
 ScriptRow monitorRow(const MainState& state)
 {
     // A period below 50 ms switches the polling off when the row runs.
-    const QString comment = state.monitorPeriodMs < 50 ? QStringLiteral("Стоп мониторинг")
-                                                       : QStringLiteral("Старт мониторинг");
+    // The comment is the user's text in the file, so it is written in the window's language.
+    const QString comment = state.monitorPeriodMs < 50
+                                ? QCoreApplication::translate("script::NewRows", "Стоп мониторинг")
+                                : QCoreApplication::translate("script::NewRows", "Старт мониторинг");
     return {commandWord(Command::Monitor), kResultWord, QString::number(state.monitorPeriodMs), QString::number(state.monitorMask), kStopWord,
             comment};
 }

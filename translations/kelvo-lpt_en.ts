@@ -954,6 +954,17 @@
     </message>
 </context>
 <context>
+    <name>script::NewRows</name>
+    <message>
+        <source>Стоп мониторинг</source>
+        <translation>Stop monitoring</translation>
+    </message>
+    <message>
+        <source>Старт мониторинг</source>
+        <translation>Start monitoring</translation>
+    </message>
+</context>
+<context>
     <name>script::RowText</name>
     <message>
         <source>Cannot create a temporary folder: %1</source>

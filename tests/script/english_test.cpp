@@ -7,6 +7,7 @@
 #include "script/delay.h"
 #include "script/goto.h"
 #include "script/loop.h"
+#include "script/newrows.h"
 #include "tests/panel/englishdialogs.h"
 #include "tests/support/casenames.h"
 #include "tests/support/widgettexts.h"
@@ -96,6 +97,22 @@ TEST(EnglishCommandReference, DescribesTheCommandsUnderTheirOwnWords)
     EXPECT_EQ(lines.first(), QStringLiteral("SET_DATA - put data on the bus:"));
     EXPECT_TRUE(lines.contains(QStringLiteral("DO ... NEXT - loop:")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Par.1 - the delay in ms")));
+}
+
+// The comment a monitor row gets is the user's text in the file: in the window's language, the command words not.
+TEST(EnglishNewRows, AMonitorRowIsCommentedInEnglish)
+{
+    MainState state;
+    state.monitorPeriodMs = 100;
+    {
+        ScopedLanguage english(platform::Language::English);
+        const ScriptRow started = monitorRow(state);
+        EXPECT_EQ(started.command, QStringLiteral("MONITOR"));
+        EXPECT_EQ(started.comment, QStringLiteral("Start monitoring"));
+        state.monitorPeriodMs = 10;
+        EXPECT_EQ(monitorRow(state).comment, QStringLiteral("Stop monitoring"));
+    }
+    EXPECT_EQ(monitorRow(state).comment, QString::fromUtf8("Стоп мониторинг"));
 }
 
 } // namespace
