@@ -395,7 +395,7 @@
     </message>
     <message>
         <source>&amp;Справка</source>
-        <translation>&amp;Contents</translation>
+        <translation>&amp;Help</translation>
     </message>
     <message>
         <source>&amp;О программе</source>
@@ -605,7 +605,7 @@
     </message>
     <message>
         <source>Мониторинг</source>
-        <translation>Monitor</translation>
+        <translation>Input monitor</translation>
     </message>
     <message>
         <source>Файл изменён другой программой. Перезаписать?</source>
