@@ -15,13 +15,13 @@ namespace diagram {
 DecodeDialog::DecodeDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DecodeDialog"));
-    setWindowTitle(QStringLiteral("Декодировать"));
+    setWindowTitle(tr("Декодировать"));
     auto* form = new QFormLayout(this);
     DecoderBox = new QComboBox(this);
     DecoderBox->setObjectName(QStringLiteral("DecoderBox"));
     for (const Decoder& decoder : decoders())
         DecoderBox->addItem(QString::fromLatin1(decoder.id));
-    form->addRow(QStringLiteral("Декодер:"), DecoderBox);
+    form->addRow(tr("Декодер:"), DecoderBox);
     for (int i = 0; i < kMostChannels; ++i) {
         ChannelBoxes[size_t(i)] = new QComboBox(this);
         ChannelBoxes[size_t(i)]->setObjectName(QStringLiteral("ChannelBox%1").arg(i));
@@ -35,12 +35,12 @@ DecodeDialog::DecodeDialog(QWidget* parent) : QDialog(parent)
     BaudBox->setObjectName(QStringLiteral("BaudBox"));
     BaudBox->setRange(1, 10'000'000);
     BaudBox->setValue(9600);
-    BaudBox->setSuffix(QStringLiteral(" бод"));
-    form->addRow(QStringLiteral("Скорость:"), BaudBox);
+    BaudBox->setSuffix(tr(" бод"));
+    form->addRow(tr("Скорость:"), BaudBox);
     RangeBox = new QComboBox(this);
     RangeBox->setObjectName(QStringLiteral("RangeBox"));
-    RangeBox->addItems({QStringLiteral("Видимая часть"), QStringLiteral("Между метками A и B")});
-    form->addRow(QStringLiteral("Что:"), RangeBox);
+    RangeBox->addItems({partText(kVisiblePart), partText(kBetweenMarkers)});
+    form->addRow(partText(kRangeLabel), RangeBox);
     ReasonLabel = reasonLabel(this);
     form->addRow(ReasonLabel);
     QPushButton* ok = nullptr;
@@ -53,7 +53,7 @@ DecodeDialog::DecodeDialog(QWidget* parent) : QDialog(parent)
 void DecodeDialog::load(const files::ExportRange& visible, const std::optional<files::ExportRange>& betweenMarkers)
 {
     ranges_ = {visible, betweenMarkers};
-    enableItem(RangeBox, 1, betweenMarkers.has_value(), QStringLiteral("Сначала поставьте метки A и B"));
+    enableItem(RangeBox, 1, betweenMarkers.has_value(), partText(kMarkersFirst));
     if (!betweenMarkers)
         RangeBox->setCurrentIndex(0);
     ReasonLabel->clear();

@@ -3,6 +3,7 @@
 #include "diagram/sigrok.h"
 #include "port/portlines.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -33,10 +34,10 @@ std::optional<QString> refusal(const DecodeRequest& request)
     const Decoder& decoder = decoders()[size_t(request.decoder)];
     for (size_t i = 0; i < decoder.channels.size(); ++i)
         if (decoder.channels[i].required && (i >= request.lines.size() || request.lines[i] < 0))
-            return QStringLiteral("Канал %1 декодера %2 не назначен ни на одну линию.")
+            return QCoreApplication::translate("diagram::Decoder", "Канал %1 декодера %2 не назначен ни на одну линию.")
                 .arg(QString::fromLatin1(decoder.channels[i].id), QString::fromLatin1(decoder.id));
     if (request.range.toNs <= request.range.fromNs)
-        return QStringLiteral("Выбранная часть записи пуста.");
+        return QCoreApplication::translate("diagram::Decoder", "Выбранная часть записи пуста.");
     return std::nullopt;
 }
 

@@ -57,7 +57,7 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     : QWidget(nullptr, Qt::Window), recording_(recording), sampler_(sampler), owner_(owner)
 {
     setObjectName(QStringLiteral("DiagramWindow"));
-    setWindowTitle(QStringLiteral("Временная диаграмма"));
+    setWindowTitle(tr("Временная диаграмма"));
     setFont(platform::designedFont());
     resize(900, 520);
 
@@ -66,37 +66,37 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     column->setSpacing(3);
     auto* tools = new QHBoxLayout;
     column->addLayout(tools);
-    FollowButton = makeButton("FollowButton", QStringLiteral("Следить"), true, this);
+    FollowButton = makeButton("FollowButton", tr("Следить"), true, this);
     FollowButton->setChecked(true);
-    FollowButton->setToolTip(QStringLiteral("Показывать новейшие события"));
-    FitButton = makeButton("FitButton", QStringLiteral("Вписать"), false, this);
-    FitButton->setToolTip(QStringLiteral("Показать всю запись"));
-    ClearButton = makeButton("ClearButton", QStringLiteral("Очистить"), false, this);
-    PauseButton = makeButton("PauseButton", QStringLiteral("Пауза записи"), true, this);
-    SampleBox = new QCheckBox(QStringLiteral("Опрос входов"), this);
+    FollowButton->setToolTip(tr("Показывать новейшие события"));
+    FitButton = makeButton("FitButton", tr("Вписать"), false, this);
+    FitButton->setToolTip(tr("Показать всю запись"));
+    ClearButton = makeButton("ClearButton", tr("Очистить"), false, this);
+    PauseButton = makeButton("PauseButton", tr("Пауза записи"), true, this);
+    SampleBox = new QCheckBox(tr("Опрос входов"), this);
     SampleBox->setObjectName(QStringLiteral("SampleBox"));
     SamplePeriod = new QSpinBox(this);
     SamplePeriod->setObjectName(QStringLiteral("SamplePeriod"));
     SamplePeriod->setRange(int(StatusSampler::kMinPeriodMs), int(StatusSampler::kMaxPeriodMs));
     SamplePeriod->setValue(int(StatusSampler::kDefaultPeriodMs));
-    SamplePeriod->setSuffix(QStringLiteral(" мс"));
+    SamplePeriod->setSuffix(millisecondsSuffix());
     ZeroBox = new QComboBox(this);
     ZeroBox->setObjectName(QStringLiteral("ZeroBox"));
-    ZeroBox->insertItem(kZeroStartUp, QStringLiteral("Время от запуска программы"));
-    ZeroBox->insertItem(kZeroRunStart, QStringLiteral("Время от начала прогона"));
+    ZeroBox->insertItem(kZeroStartUp, tr("Время от запуска программы"));
+    ZeroBox->insertItem(kZeroRunStart, tr("Время от начала прогона"));
     ZeroBox->setCurrentIndex(kZeroRunStart);
-    ZeroBox->setToolTip(QStringLiteral("Откуда отсчитываются время на шкале и в метках; до первого прогона — от запуска"));
-    TriggerButton = makeButton("TriggerButton", QStringLiteral("Триггер…"), false, this);
+    ZeroBox->setToolTip(tr("Откуда отсчитываются время на шкале и в метках; до первого прогона — от запуска"));
+    TriggerButton = makeButton("TriggerButton", tr("Триггер…"), false, this);
     TriggerButton->setCheckable(true); // down while a trigger is armed
-    PrevEventButton = makeButton("PrevEventButton", QStringLiteral("Предыдущее"), false, this);
+    PrevEventButton = makeButton("PrevEventButton", tr("Предыдущее"), false, this);
     PrevEventButton->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    PrevEventButton->setToolTip(QStringLiteral("Предыдущее событие триггера (Shift+F3)"));
-    NextEventButton = makeButton("NextEventButton", QStringLiteral("Следующее событие"), false, this);
+    PrevEventButton->setToolTip(tr("Предыдущее событие триггера (Shift+F3)"));
+    NextEventButton = makeButton("NextEventButton", tr("Следующее событие"), false, this);
     NextEventButton->setShortcut(QKeySequence(Qt::Key_F3));
-    NextEventButton->setToolTip(QStringLiteral("Следующее событие триггера (F3)"));
-    DecodeButton = makeButton("DecodeButton", QStringLiteral("Декодировать…"), false, this);
-    DecodeButton->setToolTip(QStringLiteral("Декодер sigrok-cli: spi, i2c, uart, parallel"));
-    ExportButton = makeButton("ExportButton", QStringLiteral("Экспорт…"), false, this);
+    NextEventButton->setToolTip(tr("Следующее событие триггера (F3)"));
+    DecodeButton = makeButton("DecodeButton", tr("Декодировать…"), false, this);
+    DecodeButton->setToolTip(tr("Декодер sigrok-cli: spi, i2c, uart, parallel"));
+    ExportButton = makeButton("ExportButton", tr("Экспорт…"), false, this);
     // Two rows: the recording and the view above, finding and saving below.
     for (QWidget* tool : std::initializer_list<QWidget*>{FollowButton, FitButton, ClearButton, PauseButton, SampleBox,
                                                          SamplePeriod})
@@ -320,7 +320,7 @@ std::optional<files::ExportRange> DiagramWindow::betweenMarkers() const
 void DiagramWindow::DecodeButtonClick()
 {
     if (sigrok::program().isEmpty()) {
-        platform::messageBoxes().show(QStringLiteral("Для декодирования нужна программа sigrok-cli (пакет %1).")
+        platform::messageBoxes().show(tr("Для декодирования нужна программа sigrok-cli (пакет %1).")
                                           .arg(QString::fromLatin1(sigrok::kPackage)),
                                       platform::applicationTitle(), platform::MessageIcon::Information);
         return;
@@ -337,13 +337,13 @@ void DiagramWindow::DecodeButtonClick()
 void DiagramWindow::decodeRequested(const DecodeRequest& request)
 {
     DecodeButton->setEnabled(false); // one decode at a time; the window stays live while it runs
-    DecodeButton->setText(QStringLiteral("Декодирование…"));
+    DecodeButton->setText(tr("Декодирование…"));
     QString error;
     auto annotations = decode(recording_, request, error);
-    DecodeButton->setText(QStringLiteral("Декодировать…"));
+    DecodeButton->setText(tr("Декодировать…"));
     DecodeButton->setEnabled(true);
     if (!annotations) {
-        platform::messageBoxes().show(QStringLiteral("Декодирование не удалось: %1").arg(error),
+        platform::messageBoxes().show(tr("Декодирование не удалось: %1").arg(error),
                                       platform::applicationTitle(), platform::MessageIcon::Error);
         return;
     }
@@ -365,10 +365,10 @@ void DiagramWindow::ExportButtonClick()
 void DiagramWindow::exportChosen(const ExportChoice& choice)
 {
     using Format = ExportChoice::Format;
-    static const std::array<std::pair<QString, QString>, 3> kFilters{{{QStringLiteral("VCD (*.vcd)|*.vcd"), QStringLiteral("vcd")},
-                                                                      {QStringLiteral("Сеанс sigrok (*.sr)|*.sr"), QStringLiteral("sr")},
-                                                                      {QStringLiteral("CSV (*.csv)|*.csv"), QStringLiteral("csv")}}};
-    const auto& [filter, extension] = kFilters[size_t(choice.format)];
+    const std::array<std::pair<QString, QString>, 3> filters{{{tr("VCD (*.vcd)|*.vcd"), QStringLiteral("vcd")},
+                                                               {tr("Сеанс sigrok (*.sr)|*.sr"), QStringLiteral("sr")},
+                                                               {tr("CSV (*.csv)|*.csv"), QStringLiteral("csv")}}};
+    const auto& [filter, extension] = filters[size_t(choice.format)];
     platform::FileDialog dialog{platform::FileDialog::Kind::Save, filter, extension, exportName_};
     if (!platform::fileDialogs().execute(dialog))
         return;
@@ -378,7 +378,7 @@ void DiagramWindow::exportChosen(const ExportChoice& choice)
                          : choice.format == Format::Vcd ? files::exportVcd(recording_, choice.range, choice.tickNs, dialog.fileName, error)
                                                         : sigrok::exportSession(recording_, choice.range, choice.tickNs, dialog.fileName, error);
     if (!written)
-        platform::messageBoxes().show(QStringLiteral("Не удалось записать %1: %2").arg(dialog.fileName, error),
+        platform::messageBoxes().show(tr("Не удалось записать %1: %2").arg(dialog.fileName, error),
                                       platform::applicationTitle(), platform::MessageIcon::Error);
 }
 

@@ -1,6 +1,7 @@
 #include "diagram/dialogparts.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -12,10 +13,11 @@ namespace diagram {
 QDialogButtonBox* okCancel(QDialog* dialog, QPushButton*& ok)
 {
     auto* buttons = new QDialogButtonBox(dialog);
-    ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok = buttons->addButton(partText(QT_TRANSLATE_NOOP("diagram::DialogParts", "OK")), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("OkButton"));
     ok->setDefault(true);
-    buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("CancelButton"));
+    buttons->addButton(partText(QT_TRANSLATE_NOOP("diagram::DialogParts", "Отменить")), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("CancelButton"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
 }
@@ -34,6 +36,11 @@ void enableItem(QComboBox* box, int index, bool enabled, const QString& whyNot)
     QStandardItem* item = qobject_cast<QStandardItemModel*>(box->model())->item(index);
     item->setEnabled(enabled);
     item->setToolTip(enabled ? QString() : whyNot);
+}
+
+QString partText(const char* text)
+{
+    return QCoreApplication::translate("diagram::DialogParts", text);
 }
 
 } // namespace diagram

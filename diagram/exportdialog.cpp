@@ -20,18 +20,14 @@ using Format = ExportChoice::Format;
 // A sample-based viewer keeps the seventeen lines in three bytes a sample.
 constexpr double kBytesPerSample = 3;
 
-struct TickChoice {
-    const char* text;
-    int64_t ns;
-};
-constexpr std::array<TickChoice, 3> kTimescales{{{"1 нс", 1}, {"1 мкс", 1000}, {"1 мс", 1'000'000}}};
-constexpr std::array<TickChoice, 6> kSampleRates{{{"1 кГц", 1'000'000}, {"10 кГц", 100'000}, {"100 кГц", 10'000},
-                                            {"1 МГц", 1000}, {"10 МГц", 100}, {"100 МГц", 10}}};
+// The VCD's timescales and the session's sample periods, in ns.
+constexpr std::array<int64_t, 3> kTimescales{1, 1000, 1'000'000};
+constexpr std::array<int64_t, 6> kSamplePeriods{1'000'000, 100'000, 10'000, 1000, 100, 10};
 
 QString megabytes(double bytes)
 {
-    return bytes >= 1e9 ? QStringLiteral("%1 ГБ").arg(bytes / 1e9, 0, 'f', 1)
-                        : QStringLiteral("%1 МБ").arg(bytes / 1e6, 0, 'f', bytes >= 1e7 ? 0 : 1);
+    return bytes >= 1e9 ? ExportDialog::tr("%1 ГБ").arg(bytes / 1e9, 0, 'f', 1)
+                        : ExportDialog::tr("%1 МБ").arg(bytes / 1e6, 0, 'f', bytes >= 1e7 ? 0 : 1);
 }
 
 } // namespace
@@ -39,22 +35,22 @@ QString megabytes(double bytes)
 ExportDialog::ExportDialog(const PortRecorder& recording, QWidget* parent) : QDialog(parent), recording_(recording)
 {
     setObjectName(QStringLiteral("ExportDialog"));
-    setWindowTitle(QStringLiteral("Экспорт"));
+    setWindowTitle(tr("Экспорт"));
     auto* form = new QFormLayout(this);
     RangeBox = new QComboBox(this);
     RangeBox->setObjectName(QStringLiteral("RangeBox"));
-    RangeBox->addItems({QStringLiteral("Вся запись"), QStringLiteral("Между метками A и B"), QStringLiteral("Видимая часть")});
+    RangeBox->addItems({tr("Вся запись"), partText(kBetweenMarkers), partText(kVisiblePart)});
     FormatBox = new QComboBox(this);
     FormatBox->setObjectName(QStringLiteral("FormatBox"));
-    FormatBox->addItems({QStringLiteral("VCD (*.vcd)"), QStringLiteral("Сеанс sigrok (*.sr)"), QStringLiteral("CSV (*.csv)")});
+    FormatBox->addItems({tr("VCD (*.vcd)"), tr("Сеанс sigrok (*.sr)"), tr("CSV (*.csv)")});
     TickBox = new QComboBox(this);
     TickBox->setObjectName(QStringLiteral("TickBox"));
     InfoLabel = new QLabel(this);
     InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
     InfoLabel->setWordWrap(true);
-    form->addRow(QStringLiteral("Что:"), RangeBox);
-    form->addRow(QStringLiteral("Формат:"), FormatBox);
-    form->addRow(QStringLiteral("Шаг времени:"), TickBox);
+    form->addRow(partText(kRangeLabel), RangeBox);
+    form->addRow(tr("Формат:"), FormatBox);
+    form->addRow(tr("Шаг времени:"), TickBox);
     form->addRow(InfoLabel);
     form->addRow(okCancel(this, OkButton));
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -68,11 +64,11 @@ void ExportDialog::load(const std::array<std::optional<files::ExportRange>, 3>& 
 {
     ranges_ = ranges;
     for (int i = 0; i < int(ranges.size()); ++i)
-        enableItem(RangeBox, i, ranges[size_t(i)].has_value(), QStringLiteral("Сначала поставьте метки A и B"));
+        enableItem(RangeBox, i, ranges[size_t(i)].has_value(), partText(kMarkersFirst));
     if (!ranges_[size_t(RangeBox->currentIndex())])
         RangeBox->setCurrentIndex(int(ExportChoice::Range::Whole));
     enableItem(FormatBox, int(Format::Sigrok), sigrok,
-               QStringLiteral("Нужна программа sigrok-cli (пакет %1)").arg(QString::fromLatin1(sigrok::kPackage)));
+               tr("Нужна программа sigrok-cli (пакет %1)").arg(QString::fromLatin1(sigrok::kPackage)));
     if (!sigrok && FormatBox->currentIndex() == int(Format::Sigrok))
         FormatBox->setCurrentIndex(int(Format::Vcd));
     showInfo();
@@ -92,11 +88,11 @@ void ExportDialog::showTicks()
     TickBox->clear();
     TickBox->setEnabled(format != Format::Csv);
     if (format == Format::Sigrok)
-        for (const TickChoice& rate : kSampleRates)
-            TickBox->addItem(QString::fromUtf8(rate.text), qlonglong(rate.ns));
+        for (int64_t period : kSamplePeriods)
+            TickBox->addItem(formatRate(kNsPerSecond / period), qlonglong(period));
     else
-        for (const TickChoice& scale : kTimescales)
-            TickBox->addItem(QString::fromUtf8(scale.text), qlonglong(scale.ns));
+        for (int64_t scale : kTimescales)
+            TickBox->addItem(formatTime(scale), qlonglong(scale));
     TickBox->setCurrentIndex(format == Format::Sigrok ? 3 : 1); // 1 MHz, 1 µs
     showInfo();
 }
@@ -109,18 +105,18 @@ void ExportDialog::showInfo()
     // Empty: no time, or no line known anywhere in it.
     const bool empty = length <= 0 || recording_.lowerBound(chosen.range.toNs + 1) == recording_.first();
     OkButton->setEnabled(!empty);
-    OkButton->setToolTip(empty ? QStringLiteral("В выбранной части ничего не записано") : QString());
+    OkButton->setToolTip(empty ? tr("В выбранной части ничего не записано") : QString());
     // Events: the moments recorded in the range (status reads that changed nothing included).
     const uint64_t events = recording_.lowerBound(chosen.range.toNs + 1) - recording_.lowerBound(chosen.range.fromNs + 1);
-    QString text = QStringLiteral("Событий: %1 (изменений линий: %2), длительность: %3.")
+    QString text = tr("Событий: %1 (изменений линий: %2), длительность: %3.")
                        .arg(events)
                        .arg(changes)
                        .arg(formatTime(std::max<int64_t>(length, 0)));
     if (chosen.format != Format::Csv) {
         const double bytes = double(length) / double(chosen.tickNs) * kBytesPerSample;
-        text += QStringLiteral(" Просмотрщику, который разворачивает файл в отсчёты, понадобится около %1.").arg(megabytes(bytes));
+        text = tr("%1 Просмотрщику, который разворачивает файл в отсчёты, понадобится около %2.").arg(text, megabytes(bytes));
         if (bytes > kWarnBytes)
-            text += QStringLiteral("\nВнимание: больше 1 ГБ — выберите более крупный шаг или меньшую часть записи.");
+            text = tr("%1\nВнимание: больше 1 ГБ — выберите более крупный шаг или меньшую часть записи.").arg(text);
     }
     InfoLabel->setText(text);
 }

@@ -5,6 +5,7 @@
 #include "diagram/traceview.h"
 #include "port/portlines.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -18,11 +19,12 @@ QString pulseText(const Pulse& pulse)
 {
     const auto width = pulse.width();
     const auto period = pulse.period();
-    QString text = QStringLiteral("Импульс %1: %2").arg(pulse.high ? QStringLiteral("1") : QStringLiteral("0"))
-                       .arg(width ? formatTime(*width) : QStringLiteral("идёт"));
-    if (period)
-        text += QStringLiteral(", период %1 (%2)").arg(formatTime(*period), formatFrequency(*period));
-    return text;
+    const QString level = pulse.high ? QStringLiteral("1") : QStringLiteral("0");
+    const QString widthText = width ? formatTime(*width) : QCoreApplication::translate("diagram::Readout", "идёт");
+    if (!period)
+        return QCoreApplication::translate("diagram::Readout", "Импульс %1: %2").arg(level, widthText);
+    return QCoreApplication::translate("diagram::Readout", "Импульс %1: %2, период %3 (%4)")
+        .arg(level, widthText, formatTime(*period), formatFrequency(*period));
 }
 
 // Between the markers, taken in time order, on the line under the pointer.
@@ -32,11 +34,12 @@ QString statsText(const PortRecorder& recording, const TraceView& view, int line
     const int64_t b = *view.marker(1);
     const LineStats stats = measureLine(recording, line, std::min(a, b), std::max(a, b));
     const auto duty = stats.duty();
-    return QStringLiteral("%1: фронтов %2, высокий %3, низкий %4, заполнение %5")
+    return QCoreApplication::translate("diagram::Readout", "%1: фронтов %2, высокий %3, низкий %4, заполнение %5")
         .arg(QString::fromLatin1(portlines::kLines[size_t(line)].name))
         .arg(stats.risingEdges)
         .arg(formatTime(stats.highNs), formatTime(stats.lowNs),
-             duty ? QStringLiteral("%1 %").arg(*duty * 100, 0, 'f', 1) : QStringLiteral("—"));
+             duty ? QCoreApplication::translate("diagram::Readout", "%1 %").arg(*duty * 100, 0, 'f', 1)
+                  : QStringLiteral("—"));
 }
 
 } // namespace
@@ -47,7 +50,8 @@ QString readoutText(const PortRecorder& recording, const TraceView& view)
     QString between;
     const int64_t zero = view.zeroNs();
     if (const auto cursor = view.cursorNs()) {
-        pointer << QStringLiteral("Курсор: %1").arg(formatTime(*cursor - zero, pixelPrecision(view.nsPerPixel())));
+        pointer << QCoreApplication::translate("diagram::Readout", "Курсор: %1")
+                       .arg(formatTime(*cursor - zero, pixelPrecision(view.nsPerPixel())));
         if (const auto line = view.lineUnderPointer())
             if (const auto pulse = pulseAt(recording, *line, *cursor))
                 pointer << pulseText(*pulse);
@@ -67,7 +71,7 @@ QString readoutText(const PortRecorder& recording, const TraceView& view)
         if (!parts.join(QString()).isEmpty())
             lines << parts.join(QStringLiteral("    "));
     if (lines.isEmpty())
-        lines << QStringLiteral("Щелчок ставит метку A, правый щелчок — метку B");
+        lines << QCoreApplication::translate("diagram::Readout", "Щелчок ставит метку A, правый щелчок — метку B");
     return lines.join(u'\n');
 }
 

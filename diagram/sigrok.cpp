@@ -26,11 +26,12 @@ Ran run(const QStringList& args, int deadlineMs)
 {
     const QString path = program();
     if (path.isEmpty())
-        return {false, {}, QStringLiteral("Программа sigrok-cli не установлена (пакет %1).").arg(QString::fromLatin1(kPackage))};
+        return {false, {}, QCoreApplication::translate("diagram::Sigrok", "Программа sigrok-cli не установлена (пакет %1).")
+                               .arg(QString::fromLatin1(kPackage))};
     QProcess process;
     process.start(path, args);
     if (!process.waitForStarted(kStartDeadlineMs))
-        return {false, {}, QStringLiteral("sigrok-cli не запустился: %1").arg(process.errorString())};
+        return {false, {}, QCoreApplication::translate("diagram::Sigrok", "sigrok-cli не запустился: %1").arg(process.errorString())};
     QElapsedTimer elapsed;
     elapsed.start();
     while (!process.waitForFinished(50)) {
@@ -39,13 +40,15 @@ Ran run(const QStringList& args, int deadlineMs)
         if (elapsed.hasExpired(deadlineMs)) {
             process.kill();
             process.waitForFinished(1000);
-            return {false, {}, QStringLiteral("sigrok-cli не закончил работу за %1 с.").arg(deadlineMs / 1000)};
+            return {false, {}, QCoreApplication::translate("diagram::Sigrok", "sigrok-cli не закончил работу за %1 с.")
+                                   .arg(deadlineMs / 1000)};
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     const QString err = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {false, {}, QStringLiteral("sigrok-cli завершился с ошибкой: %1").arg(err.isEmpty() ? process.errorString() : err)};
+        return {false, {}, QCoreApplication::translate("diagram::Sigrok", "sigrok-cli завершился с ошибкой: %1")
+                               .arg(err.isEmpty() ? process.errorString() : err)};
     return {true, QString::fromLocal8Bit(process.readAllStandardOutput()), {}};
 }
 

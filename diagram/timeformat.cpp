@@ -19,15 +19,36 @@ struct Unit {
     const char* name;
 };
 
+constexpr const char* kMilliseconds = QT_TRANSLATE_NOOP("diagram::TimeFormat", "мс");
+
 Unit unitFor(int64_t magnitude)
 {
     if (magnitude < kNsPerUs)
-        return {1, 0, QT_TRANSLATE_NOOP("TimeFormat", "нс")};
+        return {1, 0, QT_TRANSLATE_NOOP("diagram::TimeFormat", "нс")};
     if (magnitude < kNsPerMs)
-        return {kNsPerUs, 3, QT_TRANSLATE_NOOP("TimeFormat", "мкс")};
+        return {kNsPerUs, 3, QT_TRANSLATE_NOOP("diagram::TimeFormat", "мкс")};
     if (magnitude < kNsPerSecond)
-        return {kNsPerMs, 6, QT_TRANSLATE_NOOP("TimeFormat", "мс")};
-    return {kNsPerSecond, 9, QT_TRANSLATE_NOOP("TimeFormat", "с")};
+        return {kNsPerMs, 6, kMilliseconds};
+    return {kNsPerSecond, 9, QT_TRANSLATE_NOOP("diagram::TimeFormat", "с")};
+}
+
+struct Scale {
+    double hz;
+    const char* name;
+};
+
+// The largest unit of frequency not above hz, hertz below one.
+const Scale& scaleFor(double hz)
+{
+    static const std::array<Scale, 3> kScales{{{1e6, QT_TRANSLATE_NOOP("diagram::TimeFormat", "МГц")},
+                                               {1e3, QT_TRANSLATE_NOOP("diagram::TimeFormat", "кГц")},
+                                               {1, QT_TRANSLATE_NOOP("diagram::TimeFormat", "Гц")}}};
+    return *std::find_if(kScales.begin(), kScales.end() - 1, [&](const Scale& s) { return hz >= s.hz; });
+}
+
+QString unitText(const char* name)
+{
+    return QCoreApplication::translate("diagram::TimeFormat", name);
 }
 
 // The decimals of unit that a step of precision needs: 1 for 0.5 ms in ms, 4 for 0.2 ms in s, 0 for 2 s in s.
@@ -57,7 +78,7 @@ QString formatTime(int64_t ns, int64_t precisionNs, int64_t magnitudeNs)
         text += u'.' + fraction;
     if (ns < 0)
         text.prepend(u'-');
-    return text + u' ' + QCoreApplication::translate("TimeFormat", unit.name);
+    return text + u' ' + unitText(unit.name);
 }
 
 QString formatFrequency(int64_t periodNs)
@@ -65,18 +86,22 @@ QString formatFrequency(int64_t periodNs)
     if (periodNs <= 0)
         return QStringLiteral("—");
     const double hz = double(kNsPerSecond) / double(periodNs);
-    struct Scale {
-        double hz;
-        const char* name;
-    };
-    static const std::array<Scale, 3> kScales{{{1e6, QT_TRANSLATE_NOOP("TimeFormat", "МГц")},
-                                               {1e3, QT_TRANSLATE_NOOP("TimeFormat", "кГц")},
-                                               {1, QT_TRANSLATE_NOOP("TimeFormat", "Гц")}}};
-    const Scale& scale = *std::find_if(kScales.begin(), kScales.end() - 1, [&](const Scale& s) { return hz >= s.hz; });
+    const Scale& scale = scaleFor(hz);
     const double value = hz / scale.hz;
     // Four significant digits from 1 to 999.9 of the unit.
     const int decimals = value >= 100 ? 1 : value >= 10 ? 2 : 3;
-    return QString::number(value, 'f', decimals) + u' ' + QCoreApplication::translate("TimeFormat", scale.name);
+    return QString::number(value, 'f', decimals) + u' ' + unitText(scale.name);
+}
+
+QString formatRate(int64_t hz)
+{
+    const Scale& scale = scaleFor(double(hz));
+    return QString::number(hz / int64_t(scale.hz)) + u' ' + unitText(scale.name);
+}
+
+QString millisecondsSuffix()
+{
+    return u' ' + unitText(kMilliseconds);
 }
 
 int64_t pixelPrecision(double nsPerPixel)

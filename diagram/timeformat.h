@@ -18,6 +18,10 @@ QString formatTime(int64_t ns, int64_t precisionNs = 1, int64_t magnitudeNs = -1
 
 // 1 / periodNs with four significant digits in "Гц", "кГц" or "МГц": "1.000 кГц", "12.50 Гц".
 QString formatFrequency(int64_t periodNs);
+// A round rate in the largest unit not above it: "10 кГц", "1 МГц".
+QString formatRate(int64_t hz);
+// " мс", for a field that holds whole milliseconds.
+QString millisecondsSuffix();
 
 // The precision a readout has when one pixel covers nsPerPixel: the largest power of ten not above it.
 int64_t pixelPrecision(double nsPerPixel);

@@ -1,6 +1,7 @@
 #include "diagram/triggerdialog.h"
 
 #include "diagram/dialogparts.h"
+#include "diagram/timeformat.h"
 #include "port/portlines.h"
 
 #include <QComboBox>
@@ -37,13 +38,12 @@ QLineEdit* hexEdit(const char* name, QWidget* parent)
 TriggerDialog::TriggerDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TriggerDialog"));
-    setWindowTitle(QStringLiteral("Триггер"));
+    setWindowTitle(tr("Триггер"));
     auto* form = new QFormLayout(this);
     KindBox = new QComboBox(this);
     KindBox->setObjectName(QStringLiteral("KindBox"));
-    KindBox->addItems({QStringLiteral("Фронт (0 → 1)"), QStringLiteral("Спад (1 → 0)"), QStringLiteral("Любой перепад"),
-                       QStringLiteral("Импульс короче"), QStringLiteral("Импульс длиннее"),
-                       QStringLiteral("Байт данных равен")});
+    KindBox->addItems({tr("Фронт (0 → 1)"), tr("Спад (1 → 0)"), tr("Любой перепад"), tr("Импульс короче"),
+                       tr("Импульс длиннее"), tr("Байт данных равен")});
     LineBox = new QComboBox(this);
     LineBox->setObjectName(QStringLiteral("LineBox"));
     for (const portlines::Line& line : portlines::kLines)
@@ -51,28 +51,28 @@ TriggerDialog::TriggerDialog(QWidget* parent) : QDialog(parent)
     WidthBox = new QSpinBox(this);
     WidthBox->setObjectName(QStringLiteral("WidthBox"));
     WidthBox->setRange(0, 3'600'000);
-    WidthBox->setSuffix(QStringLiteral(" мс"));
+    WidthBox->setSuffix(millisecondsSuffix());
     ValueEdit = hexEdit("ValueEdit", this);
     MaskEdit = hexEdit("MaskEdit", this);
     ModeBox = new QComboBox(this);
     ModeBox->setObjectName(QStringLiteral("ModeBox"));
-    ModeBox->addItems({QStringLiteral("однократно"), QStringLiteral("обычный")});
+    ModeBox->addItems({tr("однократно"), tr("обычный")});
     ShareBox = new QSpinBox(this);
     ShareBox->setObjectName(QStringLiteral("ShareBox"));
     ShareBox->setRange(0, 100);
-    ShareBox->setSuffix(QStringLiteral(" %"));
+    ShareBox->setSuffix(tr(" %"));
     ReasonLabel = reasonLabel(this);
-    form->addRow(QStringLiteral("Условие:"), KindBox);
-    form->addRow(QStringLiteral("Линия:"), LineBox);
-    form->addRow(QStringLiteral("Длительность:"), WidthBox);
-    form->addRow(QStringLiteral("Значение (hex):"), ValueEdit);
-    form->addRow(QStringLiteral("Маска (hex):"), MaskEdit);
-    form->addRow(QStringLiteral("Режим:"), ModeBox);
-    form->addRow(QStringLiteral("До события:"), ShareBox);
+    form->addRow(tr("Условие:"), KindBox);
+    form->addRow(tr("Линия:"), LineBox);
+    form->addRow(tr("Длительность:"), WidthBox);
+    form->addRow(tr("Значение (hex):"), ValueEdit);
+    form->addRow(tr("Маска (hex):"), MaskEdit);
+    form->addRow(tr("Режим:"), ModeBox);
+    form->addRow(tr("До события:"), ShareBox);
     form->addRow(ReasonLabel);
     QPushButton* ok = nullptr;
     QDialogButtonBox* buttons = okCancel(this, ok);
-    QPushButton* off = buttons->addButton(QStringLiteral("Выключить"), QDialogButtonBox::DestructiveRole);
+    QPushButton* off = buttons->addButton(tr("Выключить"), QDialogButtonBox::DestructiveRole);
     off->setObjectName(QStringLiteral("OffButton"));
     form->addRow(buttons);
     connect(ok, &QPushButton::clicked, this, &TriggerDialog::OkClick);
@@ -110,11 +110,11 @@ std::optional<TriggerSettings> TriggerDialog::settings(QString& reason) const
     s.sharePercent = ShareBox->value();
     const bool pulse = s.condition.kind == Kind::PulseShorter || s.condition.kind == Kind::PulseLonger;
     if (pulse && s.condition.widthNs == 0) {
-        reason = QStringLiteral("Длительность импульса 0 мс: задайте хотя бы 1 мс.");
+        reason = tr("Длительность импульса 0 мс: задайте хотя бы 1 мс.");
         return std::nullopt;
     }
     if (s.condition.kind == Kind::DataEquals && s.condition.mask == 0) {
-        reason = QStringLiteral("Маска 00 не выбирает ни одной линии данных: такое условие выполнялось бы всегда.");
+        reason = tr("Маска 00 не выбирает ни одной линии данных: такое условие выполнялось бы всегда.");
         return std::nullopt;
     }
     return s;
