@@ -2,6 +2,7 @@
 // what guards unsaved work.
 #include "tests/app/windowfixture.h"
 #include "tests/support/files.h"
+#include "tests/support/widgettexts.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +12,11 @@ namespace {
 QString helpPage(const char* name)
 {
     return textOf(QStringLiteral(HELP_PAGES "/%1").arg(QLatin1String(name)));
+}
+
+QString englishHelpPage(const char* name)
+{
+    return textOf(QStringLiteral(HELP_PAGES "/../help_en/%1").arg(QLatin1String(name)));
 }
 
 } // namespace
@@ -57,4 +63,25 @@ TEST_F(WindowTest, HelpOnOpeningGivesTheReasonsARefusedFileShows)
 TEST_F(WindowTest, HelpOnFilesNamesTheUnsavedWorkQuestion)
 {
     EXPECT_TRUE(helpPage("fileformat.html").contains(QStringLiteral("«Сохранить изменения?»")));
+}
+
+// The English help names the window's parts as the English window shows them.
+TEST_F(WindowTest, EnglishHelpNamesEveryMenuItemAndPanelAsTheEnglishWindowShowsThem)
+{
+    const ScopedLanguage english(platform::Language::English);
+    form = makeWindow(noProcesses);
+    const QString page = englishHelpPage("window.html");
+    ASSERT_FALSE(page.isEmpty());
+    for (QAction* menu : form->menuBar()->actions()) {
+        const QString name = withoutMarks(menu->text());
+        EXPECT_TRUE(page.contains(QStringLiteral("<tr><td>%1</td>").arg(name))) << name.toStdString();
+        for (QAction* item : menu->menu()->actions()) {
+            if (!item->isSeparator()) {
+                EXPECT_TRUE(page.contains(withoutMarks(item->text()))) << withoutMarks(item->text()).toStdString();
+            }
+        }
+    }
+    for (int panel : {0, 1, 2, 4})
+        EXPECT_TRUE(page.contains(QStringLiteral("“%1”").arg(form->StatusBar1[panel]->text())))
+            << form->StatusBar1[panel]->text().toStdString();
 }
