@@ -29,6 +29,16 @@ PortDialog::PortDialog(QWidget* parent) : QDialog(parent)
     PortList = new QListWidget(this);
     PortList->setObjectName(QStringLiteral("PortList"));
     column->addWidget(PortList, 1);
+    // A reason and its fix are often wider than the list: the selected row is shown whole, wrapped, below it.
+    PortDetails = new QLabel(this);
+    PortDetails->setObjectName(QStringLiteral("PortDetails"));
+    PortDetails->setWordWrap(true);
+    column->addWidget(PortDetails);
+    connect(PortList, &QListWidget::currentItemChanged, this, [this](const QListWidgetItem* item) {
+        PortDetails->setText(!item ? QString()
+                             : item->toolTip().isEmpty() ? item->text()
+                                                         : QStringLiteral("%1\n%2").arg(item->text(), item->toolTip()));
+    });
     EnvironmentNote = new QLabel(this);
     EnvironmentNote->setObjectName(QStringLiteral("EnvironmentNote"));
     EnvironmentNote->setWordWrap(true);

@@ -21,6 +21,7 @@ public:
     PortChoice choice() const;
 
     QListWidget* PortList;
+    QLabel* PortDetails; // the selected row whole: its state, reason and fix
     QLabel* EnvironmentNote;
 
 private:

@@ -162,7 +162,7 @@
     </message>
     <message>
         <source>Сайт:</source>
-        <translation>Website:</translation>
+        <translation>Web:</translation>
     </message>
 </context>
 <context>

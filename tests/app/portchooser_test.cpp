@@ -58,6 +58,18 @@ TEST_F(PortChooserTest, TheDialogListsTheSimulatedPortAndEveryRealOneWithItsStat
     EXPECT_EQ(dialog.choice(), (PortChoice{QStringLiteral("sim"), QString()}));
 }
 
+TEST_F(PortChooserTest, TheSelectedRowIsShownWholeWithItsFixBelowTheList)
+{
+    PortDialog dialog(form.get());
+    dialog.FormShow(kTwoPorts, {QStringLiteral("hw"), QStringLiteral("parport0")});
+    EXPECT_EQ(dialog.PortDetails->text(), QStringLiteral("parport0 (0x378) — свободен"));
+    dialog.PortList->setCurrentRow(2);
+    EXPECT_EQ(dialog.PortDetails->text(),
+              QStringLiteral("parport1 (0xD010) — недоступен: parallel port parport1 is busy: the printer driver lp holds it\n"
+                             "Что сделать: unload the printer driver (sudo modprobe -r lp) or stop the printing service"));
+    EXPECT_TRUE(dialog.PortDetails->wordWrap());
+}
+
 TEST_F(PortChooserTest, TheDialogSaysWhenTheEnvironmentNamesThePort)
 {
     qputenv("KELVO_LPT_PORT", "hw");
