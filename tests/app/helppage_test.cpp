@@ -19,13 +19,10 @@ QString englishHelpPage(const char* name)
     return textOf(QStringLiteral(HELP_PAGES "/../help_en/%1").arg(QLatin1String(name)));
 }
 
-} // namespace
-
-TEST_F(WindowTest, HelpNamesEveryMenuAndItem)
+// Each menu of the window has its row in the page's menu table, and each of its items is named.
+void expectEveryMenuAndItemNamed(const QString& page, TMainForm& window)
 {
-    const QString page = helpPage("window.html");
-    ASSERT_FALSE(page.isEmpty());
-    for (QAction* menu : form->menuBar()->actions()) {
+    for (QAction* menu : window.menuBar()->actions()) {
         const QString name = withoutMarks(menu->text());
         EXPECT_TRUE(page.contains(QStringLiteral("<tr><td>%1</td>").arg(name))) << name.toStdString();
         for (QAction* item : menu->menu()->actions()) {
@@ -34,6 +31,15 @@ TEST_F(WindowTest, HelpNamesEveryMenuAndItem)
             }
         }
     }
+}
+
+} // namespace
+
+TEST_F(WindowTest, HelpNamesEveryMenuAndItem)
+{
+    const QString page = helpPage("window.html");
+    ASSERT_FALSE(page.isEmpty());
+    expectEveryMenuAndItemNamed(page, *form);
 }
 
 TEST_F(WindowTest, HelpNamesWhatTheFourthStatusPanelShows)
@@ -72,15 +78,7 @@ TEST_F(WindowTest, EnglishHelpNamesEveryMenuItemAndPanelAsTheEnglishWindowShowsT
     form = makeWindow(noProcesses);
     const QString page = englishHelpPage("window.html");
     ASSERT_FALSE(page.isEmpty());
-    for (QAction* menu : form->menuBar()->actions()) {
-        const QString name = withoutMarks(menu->text());
-        EXPECT_TRUE(page.contains(QStringLiteral("<tr><td>%1</td>").arg(name))) << name.toStdString();
-        for (QAction* item : menu->menu()->actions()) {
-            if (!item->isSeparator()) {
-                EXPECT_TRUE(page.contains(withoutMarks(item->text()))) << withoutMarks(item->text()).toStdString();
-            }
-        }
-    }
+    expectEveryMenuAndItemNamed(page, *form);
     for (int panel : {0, 1, 2, 4})
         EXPECT_TRUE(page.contains(QStringLiteral("“%1”").arg(form->StatusBar1[panel]->text())))
             << form->StatusBar1[panel]->text().toStdString();
