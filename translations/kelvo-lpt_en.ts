@@ -308,7 +308,7 @@
     <name>WindowTexts</name>
     <message>
         <source>Справка доступна, при запуске программы по ОС, начиная с Win98</source>
-        <translation>Help is available when the program runs on an OS from Win98 on</translation>
+        <translation>Help is available when the program runs on Windows 98 or later</translation>
     </message>
     <message>
         <source>Настроить</source>
@@ -578,11 +578,11 @@
     </message>
     <message>
         <source>Файл изменён другой программой. Перезаписать?</source>
-        <translation>The file was changed by another program. Overwrite it?</translation>
+        <translation>The file was changed by another program. Overwrite?</translation>
     </message>
     <message>
         <source>Сохранить изменения?</source>
-        <translation>Save the changes?</translation>
+        <translation>Save changes?</translation>
     </message>
     <message>
         <source>Режим: Ручной</source>
