@@ -8,7 +8,8 @@
 
 namespace {
 
-// "hw\tNAME\t0xBASE\tok" / "…\tin use" / "…\tREASON\tFIX" (drivers/inpout32.h) in the dialog's words.
+// "hw\tNAME\t0xBASE\tok" / "…\tin use" / "…\tREASON\tFIX", and "ftdi\tDEVICE\tCHIP\t…" likewise
+// (drivers/inpout32.h), in the dialog's words.
 QString stateText(const QStringList& fields)
 {
     if (fields.value(3) == u"ok")
@@ -59,9 +60,13 @@ void PortDialog::FormShow(const std::string& ports, const PortChoice& current)
     PortList->clear();
     addRow(tr("Симуляция"), {QStringLiteral("sim"), {}},
            tr("Симулированный порт; его показывает и меняет lptsim"));
+    // A board taken as the first one found is in use under a device string other than the one it was chosen by.
+    int inUse = 0;
     for (const QString& line : QString::fromLocal8Bit(ports).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(u'\t');
         const QString fix = fields.value(4);
+        if (fields.value(3) == u"in use")
+            inUse = PortList->count();
         addRow(QStringLiteral("%1 (%2) — %3").arg(fields.value(1), fields.value(2), stateText(fields)),
                {fields.value(0), fields.value(1)}, fix.isEmpty() ? QString() : tr("Что сделать: %1").arg(fix));
     }
@@ -69,7 +74,7 @@ void PortDialog::FormShow(const std::string& ports, const PortChoice& current)
         if (PortList->item(row)->data(Qt::UserRole).toStringList() == QStringList{current.kind, current.device})
             PortList->setCurrentRow(row);
     if (PortList->currentRow() < 0)
-        PortList->setCurrentRow(0);
+        PortList->setCurrentRow(inUse);
     const bool fromEnvironment = environmentChoosesPort();
     EnvironmentNote->setVisible(fromEnvironment);
     EnvironmentNote->setText(fromEnvironment ? tr("Порт задан переменной окружения KELVO_LPT_PORT=%1: "

@@ -1,6 +1,6 @@
 #pragma once
-// The "Порт…" dialog: the simulated port and every real port the driver library sees, each with its base
-// address and whether it can be had now (and if not, why and what to do).
+// The "Порт…" dialog: the simulated port, every real port and every USB FTDI board the driver library sees, each
+// with its base address or chip and whether it can be had now (and if not, why and what to do).
 #include "app/portsettings.h"
 
 #include <QDialog>
@@ -15,7 +15,7 @@ class PortDialog final : public QDialog {
 public:
     explicit PortDialog(QWidget* parent);
 
-    // ports: the library's LibraryPorts lines; current: the choice to select.
+    // ports: the library's LibraryPorts lines; current: the choice to select, else the port in use.
     void FormShow(const std::string& ports, const PortChoice& current);
     // The selected row's port.
     PortChoice choice() const;

@@ -2,6 +2,7 @@
 // by the program later.
 #include "drivers/inpout32.h"
 
+#include "drivers/ftdi/boardsurvey.h"
 #include "drivers/ftdi/ftdiport.h"
 #include "drivers/hw/hwport.h"
 #include "drivers/hw/portsurvey.h"
@@ -105,6 +106,8 @@ const char* LibraryPorts(void)
     static std::string seen;
     const auto* hardware = dynamic_cast<const inpout::HardwarePort*>(backend.get());
     seen = inpout::surveyLines(inpout::surveyPorts(hardware ? hardware->name() : std::string()));
+    const auto* board = dynamic_cast<const inpout::ftdi::FtdiPort*>(backend.get());
+    seen += inpout::ftdi::surveyLines(inpout::ftdi::surveyBoards(board ? board->boardAddress() : std::string()));
     return seen.c_str();
 }
 

@@ -15,7 +15,11 @@
 // port in use stays, and LibraryRefusal tells why.
 // LibraryPorts: every real port the kernel lists and whether it can be had now, a line each:
 // "hw\tNAME\t0xBASE\tok", "hw\tNAME\t0xBASE\tin use" (this library drives it) or "hw\tNAME\t0xBASE\tREASON\tFIX".
-// Each other port is opened and claimed for the question, then let go. Valid until the next call.
+// Each other port is opened and claimed for the question, then let go. Then every FTDI board libftdi finds:
+// "ftdi\tDEVICE\tMODEL\tok" and so on, DEVICE as KELVO_LPT_DEVICE takes it ("s:0x0403:0x6010:SERIAL", or
+// "d:BUS/DEV" for a board without a serial of its own), MODEL its chip ("FT2232H"). A board is only asked for
+// its strings, never claimed: "ok" says it can be opened, not that no other program holds it. Valid until the
+// next call.
 
 #if defined(INPOUT32_BUILD)
 #define INPOUT32_API __attribute__((visibility("default")))

@@ -15,7 +15,8 @@ public:
     virtual std::string description() = 0;
     // What the library told on standard error since the last call, one line each; empty when nothing.
     virtual std::string notices() = 0;
-    // Every real port the library sees, a line each: "hw\tNAME\t0xBASE\tok", "…\tin use", "…\tREASON\tFIX".
+    // Every real port and FTDI board the library sees, a line each: "hw\tNAME\t0xBASE\tok", "…\tin use",
+    // "…\tREASON\tFIX", then "ftdi\tDEVICE\tMODEL\t…" likewise.
     virtual std::string ports() = 0;
     // Goes on with another port (kind "sim", "hw" or "ftdi" and its device, as the library's settings name
     // them); false, with the library's reason and fix in refusal, when it cannot be had: the old port stays.

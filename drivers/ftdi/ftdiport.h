@@ -21,6 +21,8 @@ public:
     uint8_t in(uint16_t address) override;
     // "kind=ftdi", "device=DESCRIPTION" as chosen (empty for the first board found) and "chip=FT2232H".
     std::string description() const override;
+    // "d:BUS/DEV" of the board held, as the board survey names where a board sits.
+    std::string boardAddress() const { return links_[0]->boardAddress(); }
 
 private:
     using Links = std::array<std::unique_ptr<InterfaceLink>, 4>; // by interface A..D

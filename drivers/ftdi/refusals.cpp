@@ -64,13 +64,28 @@ std::string descriptionFix()
            "the first board";
 }
 
+// By the effective ids, as libusb's open of the node meets them.
+bool denied(const std::string& node)
+{
+    return faccessat(AT_FDCWD, node.c_str(), R_OK | W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
+Refusal permissionDenied(const UsbNode& node)
+{
+    return {"permission denied on " + node.path + " (FTDI board " + node.id + ")", kUdevFix};
+}
+
+Refusal openFailed(const OpenFailure& failure)
+{
+    return {"cannot open the FTDI board (libftdi: " + failure.text + ")", kReplugFix};
+}
+
 Refusal cannotOpen(const OpenFailure& failure, const UsbFiles& usb)
 {
     for (const UsbNode& node : ftdiNodes(usb))
-        // The effective ids, as libusb's open of the node meets them.
-        if (faccessat(AT_FDCWD, node.path.c_str(), R_OK | W_OK, AT_EACCESS) != 0 && errno == EACCES)
-            return {"permission denied on " + node.path + " (FTDI board " + node.id + ")", kUdevFix};
-    return {"cannot open the FTDI board (libftdi: " + failure.text + ")", kReplugFix};
+        if (denied(node.path))
+            return permissionDenied(node);
+    return openFailed(failure);
 }
 
 Refusal busy(const UsbFiles& usb)
@@ -102,6 +117,16 @@ Refusal openRefusal(const OpenFailure& failure, const std::string& description, 
                     ")",
                 kReplugFix};
     }
+}
+
+Refusal boardRefusal(const OpenFailure& failure, const BoardNode& board, const UsbFiles& usb)
+{
+    char node[32];
+    std::snprintf(node, sizeof node, "/%03d/%03d", board.bus, board.address);
+    char id[16];
+    std::snprintf(id, sizeof id, "%04x:%04x", board.vendor, board.product);
+    const UsbNode named {usb.devices + node, id};
+    return denied(named.path) ? permissionDenied(named) : openFailed(failure);
 }
 
 Refusal unsupportedChip(int chipType)

@@ -16,6 +16,15 @@ struct UsbFiles {
 
 // description: KELVO_LPT_DEVICE as given, empty for the first board found.
 Refusal openRefusal(const OpenFailure& failure, const std::string& description, const UsbFiles& usb);
+// Where a board sits on the bus and what it is.
+struct BoardNode {
+    int bus = 0;
+    int address = 0;
+    int vendor = 0;
+    int product = 0;
+};
+// One board found but not opened (failure: libftdi's answer): the permission on its node, or a replug.
+Refusal boardRefusal(const OpenFailure& failure, const BoardNode& board, const UsbFiles& usb);
 Refusal unsupportedChip(int chipType);
 Refusal setupFailure(Interface interface, const std::string& error);
 

@@ -27,11 +27,7 @@ std::string surveyLines(const std::vector<SeenPort>& ports)
     for (const SeenPort& port : ports) {
         char base[24];
         std::snprintf(base, sizeof base, "0x%lX", port.base);
-        lines += "hw\t" + port.name + "\t" + base + "\t" +
-                 (port.inUse                   ? std::string("in use")
-                  : port.refusal.reason.empty() ? std::string("ok")
-                                                : port.refusal.reason + "\t" + port.refusal.fix) +
-                 "\n";
+        lines += "hw\t" + port.name + "\t" + base + "\t" + surveyState(port.inUse, port.refusal) + "\n";
     }
     return lines;
 }

@@ -70,6 +70,65 @@ TEST_F(PortChooserTest, TheSelectedRowIsShownWholeWithItsFixBelowTheList)
     EXPECT_TRUE(dialog.PortDetails->wordWrap());
 }
 
+const char* const kBoards = "hw\tparport0\t0x378\tok\n"
+                            "ftdi\ts:0x0403:0x6010:FT1234\tFT2232H\tok\n"
+                            "ftdi\td:1/7\tFT232R\tin use\n"
+                            "ftdi\td:3/12\tFT232H\tpermission denied on /dev/bus/usb/003/012 (FTDI board 0403:6014)\t"
+                            "install the package's udev rule\n";
+
+TEST_F(PortChooserTest, TheDialogListsEveryFtdiBoardByItsDeviceAndChip)
+{
+    PortDialog dialog(form.get());
+    dialog.FormShow(kBoards, {QStringLiteral("sim"), QString()});
+    ASSERT_EQ(dialog.PortList->count(), 5);
+    EXPECT_EQ(dialog.PortList->item(2)->text(), QStringLiteral("s:0x0403:0x6010:FT1234 (FT2232H) — свободен"));
+    EXPECT_EQ(dialog.PortList->item(3)->text(), QStringLiteral("d:1/7 (FT232R) — используется сейчас"));
+    dialog.PortList->setCurrentRow(4);
+    EXPECT_EQ(dialog.PortDetails->text(),
+              QStringLiteral("d:3/12 (FT232H) — недоступен: permission denied on /dev/bus/usb/003/012 (FTDI board "
+                             "0403:6014)\nЧто сделать: install the package's udev rule"));
+    dialog.PortList->setCurrentRow(2);
+    EXPECT_EQ(dialog.choice(), (PortChoice{QStringLiteral("ftdi"), QStringLiteral("s:0x0403:0x6010:FT1234")}));
+}
+
+struct SelectedCase {
+    const char* name;
+    PortChoice current;
+    int row;
+};
+
+void PrintTo(const SelectedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SelectedAtFirst : public PortChooserTest, public ::testing::WithParamInterface<SelectedCase> {};
+
+TEST_P(SelectedAtFirst, IsTheCurrentChoiceElseThePortInUse)
+{
+    PortDialog dialog(form.get());
+    dialog.FormShow(kBoards, GetParam().current);
+    EXPECT_EQ(dialog.PortList->currentRow(), GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, SelectedAtFirst,
+    ::testing::Values(SelectedCase {"ABoardByItsDevice", {QStringLiteral("ftdi"), QStringLiteral("s:0x0403:0x6010:FT1234")}, 2},
+                      SelectedCase {"TheSimulatedPort", {QStringLiteral("sim"), QString()}, 0},
+                      // Taken as the first board found: no row has its (empty) device, the board in use is it.
+                      SelectedCase {"TheFirstBoardFound", {QStringLiteral("ftdi"), QString()}, 3}),
+    PrintedName());
+
+TEST_F(PortChooserTest, AChosenBoardIsRememberedAndTakenAgainAtTheNextStart)
+{
+    form->portChooser().use({QStringLiteral("ftdi"), QStringLiteral("d:1/7")});
+    EXPECT_EQ(library->reattached, std::vector<std::string>{"ftdi d:1/7"});
+    form.reset();
+    form = makeWindow(noProcesses);
+    EXPECT_EQ(library->reattached, std::vector<std::string>{"ftdi d:1/7"});
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(PortChooserTest, TheDialogSaysWhenTheEnvironmentNamesThePort)
 {
     qputenv("KELVO_LPT_PORT", "hw");

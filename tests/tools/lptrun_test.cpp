@@ -218,6 +218,33 @@ TEST_F(LptRun, WrongCommandLinesExitTwo)
     }
 }
 
+TEST_F(LptRun, PortsListsWhatTheDriverLibrarySeesUnderAHeader)
+{
+    const Finished result = run({QStringLiteral("--ports")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList rows = result.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.front().startsWith(QStringLiteral("PORT  DEVICE"))) << result.out.toStdString();
+    // Whatever this machine has: rows of a kind, or the fix of the row above.
+    static const QRegularExpression row(QStringLiteral("^(hw|ftdi) +\\S+ +\\S+ +\\S|^ +fix: "));
+    for (const QString& line : rows.mid(1))
+        EXPECT_TRUE(row.match(line).hasMatch()) << line.toStdString();
+    if (rows.size() == 1) {
+        EXPECT_EQ(result.err, QStringLiteral("lptrun: the driver library sees no real port and no FTDI board\n"));
+    }
+}
+
+TEST_F(LptRun, PortsTakesNoOtherArgument)
+{
+    for (const QStringList& args : {QStringList{QStringLiteral("--ports"), script("small.par", kSmallScript)},
+                                    QStringList{QStringLiteral("--ports"), QStringLiteral("--trace")}}) {
+        const Finished result = run(args);
+        EXPECT_EQ(result.exitCode, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(result.err.startsWith(QStringLiteral("lptrun: --ports lists the ports the driver library sees")))
+            << result.err.toStdString();
+    }
+}
+
 TEST_F(LptRun, EmptyScriptEndsAtOnceWithANote)
 {
     const Finished result = run({QStringLiteral("--virtual"), script("empty.par", "; nothing yet\r\n")});
@@ -230,7 +257,7 @@ TEST_F(LptRun, HelpDocumentsEveryOption)
     const Finished result = run({QStringLiteral("--help")});
     EXPECT_EQ(result.exitCode, 0);
     for (const char* word : {"--trace", "--virtual", "--status 0xNN", "--max-ms N", "--verbose", "--help", "KELVO_LPT_PORT",
-                             "Exit status"})
+                             "Exit status", "--ports"})
         EXPECT_TRUE(result.out.contains(QString::fromUtf8(word))) << word;
 }
 

@@ -30,6 +30,31 @@ logged_between() {
     inside && $2 == "pins"'
 }
 
+echo "lptrun --ports:"
+sio() { sed -n "s/^@@sio $1 //p" "$run/console.txt"; }
+# port_row NAME DEVICE CHIP STATE: the case listed the board on a row of its own with that state.
+port_row() {
+  local rows
+  rows=$(case_lines "$1" out | awk -v device="$2" -v chip="$3" '$1 == "ftdi" && $2 == device && $3 == chip' |
+    sed 's/^ftdi  *[^ ]*  *[^ ]*  *//')
+  if [ "$(case_rc "$1")" = 0 ] && [ "$rows" = "$4" ]; then
+    pass "$1: exit 0, \"ftdi $2 $3 $4\""
+  else
+    fail "$1: wanted exit 0 and \"ftdi $2 $3 $4\"; got exit $(case_rc "$1"):"
+    { case_lines "$1" out; case_lines "$1" err; } | sed 's/^/         /'
+  fi
+}
+port_row ports s:0x0403:0x6010:KELVO001 FT2232H ok
+[ "$(sio listed)" = "A B" ] && pass "ports: ftdi_sio still holds \"A B\" after the listing" ||
+  fail "ports: ftdi_sio holds \"$(sio listed)\" after the listing, wanted \"A B\""
+port_row by-listed-device s:0x0403:0x6010:KELVO001 FT2232H "in use"
+expect_rc by-listed-device-run 0
+port_row ports-plain-user d:1/2 FT2232H "permission denied on /dev/bus/usb/001/002 (FTDI board 0403:6010)"
+fix=$(case_lines ports-plain-user out | grep -A1 '^ftdi' | sed -n 's/^ *fix: //p')
+[[ $fix == *60-kelvo-lpt-ftdi.rules* ]] && pass "ports-plain-user: the fix names the udev rule" ||
+  fail "ports-plain-user: the fix \"$fix\" does not name the udev rule"
+port_row ft232r-ports s:0x0403:0x6001:KELVO001 FT232R ok
+
 echo "FT2232H, a session traced:"
 expect_rc session 0
 wanted=$(expected_ft2232h session)
@@ -95,7 +120,6 @@ costs=$(pins ft2232h | awk '
 echo "  costs per access under QEMU TCG: ${costs%; }"
 
 echo "FT2232H, ftdi_sio:"
-sio() { sed -n "s/^@@sio $1 //p" "$run/console.txt"; }
 for moment in "plugged:A B" "held:- -" "released:A B"; do
   state=$(sio "${moment%%:*}")
   [ "$state" = "${moment#*:}" ] && pass "${moment%%:*}: ftdi_sio holds \"$state\"" ||

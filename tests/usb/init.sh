@@ -49,6 +49,14 @@ unplug_mid_run() {
 
 plug ft2232h 0 2
 sio_state plugged
+# The board as lptrun --ports lists it, and the board taken by the device string it lists: listing leaves
+# both interfaces with ftdi_sio.
+case_ ports $kelvo/lptrun --ports
+sio_state listed
+listed=$(awk '$1 == "ftdi" { print $2 }' /tmp/out)
+case_ by-listed-device env KELVO_LPT_PORT=ftdi KELVO_LPT_DEVICE="$listed" $kelvo/lptrun --ports
+case_ by-listed-device-run env KELVO_LPT_PORT=ftdi KELVO_LPT_DEVICE="$listed" $kelvo/lptrun --trace $kelvo/session.par
+case_ ports-plain-user as_plain_user env KELVO_LPT_SIM_FILE=/tmp/plain-sim-port $kelvo/lptrun --ports
 emu wires B high 0x0a
 emu mark session-start
 case_ session ftdi $kelvo/lptrun --trace $kelvo/session.par
@@ -77,6 +85,7 @@ case_ unplugged-mid-run unplug_mid_run
 case_ no-board ftdi $kelvo/lptrun --trace $kelvo/session.par
 
 plug ft232r 1 1
+case_ ft232r-ports $kelvo/lptrun --ports
 emu mark session-start
 case_ ft232r-session ftdi $kelvo/lptrun --trace $kelvo/session.par
 emu mark session-end

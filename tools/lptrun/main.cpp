@@ -7,6 +7,7 @@
 #include "tools/lptrun/complain.h"
 #include "tools/lptrun/exitcodes.h"
 #include "tools/lptrun/options.h"
+#include "tools/lptrun/porttable.h"
 #include "tools/lptrun/runpath.h"
 #include "tools/lptrun/scriptloops.h"
 #include "tools/lptrun/scriptreport.h"
@@ -75,6 +76,18 @@ int selfTest(const RunnerOptions& options)
     });
 }
 
+int listPorts()
+{
+    const std::unique_ptr<InpoutLibrary> library = loadPortDriver();
+    if (!library)
+        return kCannotStart;
+    const std::string lines = library->ports();
+    std::fputs(portTable(lines).c_str(), stdout);
+    if (lines.empty())
+        complain(QStringLiteral("the driver library sees no real port and no FTDI board"));
+    return kEnded;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,6 +104,8 @@ int main(int argc, char** argv)
         std::fputs(helpText(), stdout);
         return kEnded;
     }
+    if (options.ports)
+        return listPorts();
     if (options.selfTest)
         return selfTest(options);
     if (options.serve)

@@ -56,6 +56,8 @@ ParsedOptions parseOptions(int argc, char** argv)
             options.trace = true;
         } else if (arg == u"--self-test") {
             options.selfTest = true;
+        } else if (arg == u"--ports") {
+            options.ports = true;
         } else if (arg == u"--serve") {
             options.serve = true;
         } else if (arg == u"--virtual") {
@@ -82,7 +84,10 @@ ParsedOptions parseOptions(int argc, char** argv)
         }
     }
     if (error.isEmpty() && !options.help) {
-        if (options.selfTest) {
+        if (options.ports) {
+            if (args.size() != 1)
+                error = QStringLiteral("--ports lists the ports the driver library sees; it takes no other option");
+        } else if (options.selfTest) {
             if (!options.file.isEmpty() || options.virtualPort || options.rawStatus || options.maxMs
                 || !options.vcdFile.isEmpty())
                 error = QStringLiteral("--self-test tests the driver library's port; it takes --trace only");
@@ -101,6 +106,7 @@ const char* helpText()
     static const std::string text = std::string(
            "Usage: lptrun [--virtual [--status 0xNN]] [--trace] [--max-ms N] [--vcd OUT.vcd] [--verbose] FILE.par\n"
            "       lptrun --self-test [--trace]\n"
+           "       lptrun --ports\n"
            "       lptrun --serve [--virtual [--status 0xNN]] [FILE.par]   (see kelvo-lpt-control(7))\n"
            "\n"
            "Runs a Kelvo LPT script file as the window's run button does: row after row under the step\n"
@@ -117,6 +123,12 @@ const char* helpText()
            "                  (default 0x78: every input line high, as an unconnected port reads)\n"
            "  --max-ms N      end a run that has not ended after N milliseconds\n"
            "  --self-test     test the port with a loopback plug instead of running a script (below)\n"
+           "  --ports         list every real port and USB FTDI board the driver library sees: the\n"
+           "                  KELVO_LPT_PORT and KELVO_LPT_DEVICE values that choose it (columns PORT\n"
+           "                  and DEVICE), its base address or chip, and whether it can be had now: ok,\n"
+           "                  in use (the port KELVO_LPT_PORT chose for lptrun itself), or why not,\n"
+           "                  with the fix on the line below. An FTDI board is only asked for its\n"
+           "                  strings, never claimed, so ok does not vouch that no other program holds it\n"
            "  --vcd FILE      write the port's 17 lines over the run to FILE as a VCD file (IEEE 1364,\n"
            "                  in microseconds from the start; with --virtual the exact virtual times).\n"
            "                  It streams to FILE.part, flushed at least once a second, and replaces\n"

@@ -12,6 +12,7 @@ struct RunnerOptions {
     std::optional<uint8_t> rawStatus;
     std::optional<int64_t> maxMs;
     bool selfTest = false;
+    bool ports = false; // list the ports the driver library sees
     bool serve = false; // the control server, with or without a script
     QString vcdFile; // empty: no VCD file
     bool verbose = false;

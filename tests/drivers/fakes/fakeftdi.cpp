@@ -231,6 +231,65 @@ int ftdi_read_pins(ftdi_context* ftdi, unsigned char* pins)
     return 0;
 }
 
+int ftdi_usb_find_all(ftdi_context*, ftdi_device_list** devlist, int vendor, int product)
+{
+    // Vendor and product 0: libftdi's own list of FTDI's ids.
+    const std::vector<int> defaults {0x6001, 0x6010, 0x6011, 0x6014, 0x6015};
+    const auto& boards = library().boards;
+    ftdi_device_list** tail = devlist;
+    *devlist = nullptr;
+    int count = 0;
+    for (size_t i = 0; i < boards.size(); ++i) {
+        const bool wanted = vendor == 0 && product == 0
+                                ? std::find(defaults.begin(), defaults.end(), boards[i].product) != defaults.end()
+                                : vendor == 0x0403 && product == boards[i].product;
+        if (boards[i].gone || !wanted)
+            continue;
+        *tail = new ftdi_device_list {nullptr, new libusb_device {i}};
+        tail = &(*tail)->next;
+        ++count;
+    }
+    return count;
+}
+
+void ftdi_list_free(ftdi_device_list** devlist)
+{
+    while (ftdi_device_list* entry = *devlist) {
+        *devlist = entry->next;
+        delete entry->dev;
+        delete entry;
+    }
+}
+
+int ftdi_usb_get_strings(ftdi_context* ftdi, libusb_device* dev, char* manufacturer, int mnf_len, char* description,
+                         int desc_len, char* serial, int serial_len)
+{
+    const auto& board = library().boards.at(dev->board);
+    if (board.stringsResult != 0)
+        return fail(ftdi, board.stringsResult, "libusb_open() failed");
+    const auto copy = [](char* to, int size, const std::string& text) {
+        if (to && size > 0)
+            std::snprintf(to, size_t(size), "%s", text.c_str());
+    };
+    copy(manufacturer, mnf_len, "FTDI");
+    copy(description, desc_len, "Dual RS232-HS");
+    copy(serial, serial_len, board.serial);
+    return 0;
+}
+
+int libusb_get_device_descriptor(libusb_device* dev, libusb_device_descriptor* descriptor)
+{
+    // bcdDevice by chip type, as FTDI's chips report it.
+    const uint16_t releases[] = {0x200, 0x400, 0x500, 0x600, 0x700, 0x800, 0x900, 0x1000};
+    const auto& board = library().boards.at(dev->board);
+    *descriptor = {};
+    descriptor->idVendor = 0x0403;
+    descriptor->idProduct = uint16_t(board.product);
+    descriptor->bcdDevice = releases[board.type];
+    descriptor->iSerialNumber = board.serial.empty() ? 0 : 3;
+    return 0;
+}
+
 libusb_device* libusb_get_device(libusb_device_handle* handle)
 {
     return &handle->device;

@@ -2,7 +2,8 @@
 // A stand-in for the libftdi calls the FTDI backend makes. Each board holds its interfaces' pins as the chip
 // does: async bit-bang takes a written byte on its output pins, MPSSE runs the GPIO commands (0x80-0x83, 0x87)
 // and queues their answers; input pins read what a test puts on the wires. Opening claims an interface and
-// unbinds the serial driver from it, closing gives it back when the detach mode says so.
+// unbinds the serial driver from it, closing gives it back when the detach mode says so. Listing the boards and
+// reading their strings claims nothing.
 #include <ftdi.h>
 
 #include <array>
@@ -36,7 +37,8 @@ struct Board {
     int type = TYPE_2232H;
     int bus = 1;
     int address = 5;
-    std::string serial = "FT0001";
+    std::string serial = "FT0001"; // empty: the board has no serial string
+    int stringsResult = 0;         // what reading its strings returns, 0 to succeed (-4: cannot open it)
     std::array<Interface, 4> interfaces; // A..D
     bool gone = false;                   // unplugged: every call on it fails
 
