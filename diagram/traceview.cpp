@@ -55,11 +55,17 @@ TraceView::TraceView(PortRecorder& recording, QWidget* parent)
     setMinimumSize(kLabelWidth + 200, rowTop(kRowCount) + 1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     window_.follow(plotWidth(), recording_.now());
+    measureText();
 }
 
 int TraceView::plotWidth() const
 {
     return std::max(1, width() - kLabelWidth);
+}
+
+QRect TraceView::linesArea() const
+{
+    return QRect(kLabelWidth, rowTop(1), plotWidth(), rowTop(kRowCount) + 1 - rowTop(1));
 }
 
 int TraceView::pixelScale() const
@@ -218,8 +224,10 @@ void TraceView::refresh()
 
 void TraceView::showFrame(const TimeWindow& before)
 {
-    // A move changes every column (moving the picture on the screen costs more than drawing it again here).
-    if (window_.startNs() != before.startNs()) {
+    // A move moves the picture on the screen; where it cannot, every column is drawn again.
+    const bool moved = window_.startNs() != before.startNs();
+    const std::optional<int> scrolled = moved ? scrollLines(before) : 0;
+    if (!scrolled) {
         update();
         return;
     }
@@ -229,8 +237,10 @@ void TraceView::showFrame(const TimeWindow& before)
     const int lostTo = recording_.first() == seenFirst_ ? kLabelWidth
                        : recording_.empty()             ? width()
                                                         : xOfTime(recording_.timeAt(recording_.first())) + 1;
-    if (freshFrom >= width() && lostTo <= kLabelWidth)
+    if (!moved && freshFrom >= width() && lostTo <= kLabelWidth)
         return; // nothing in view changed
+    if (moved) // ticks come and go at the edges, and their labels change with the times they show
+        update(QRect(kLabelWidth, 0, plotWidth(), kRulerHeight));
     if (freshFrom < width())
         update(QRect(freshFrom, 0, width() - freshFrom, height()));
     if (lostTo > kLabelWidth)
@@ -239,27 +249,55 @@ void TraceView::showFrame(const TimeWindow& before)
     update(QRect(kLabelWidth, rowTop(0), plotWidth(), kRowHeight));
     if (!decoderName_.isEmpty())
         update(QRect(kLabelWidth, rowTop(kRowCount), plotWidth(), kRowHeight));
-    if (cursorX_) // the values under a resting pointer
-        update(QRect(0, 0, kLabelWidth, height()));
+    if (!cursorX_)
+        return;
+    update(QRect(0, 0, kLabelWidth, height())); // the values under a resting pointer
+    if (moved) { // its line stays where the pointer is, not where the picture took it
+        const QRect lines = linesArea();
+        for (const int x : {*cursorX_, *cursorX_ - *scrolled})
+            update(QRect(x - 1, lines.top(), 3, lines.height()));
+    }
+}
+
+std::optional<int> TraceView::scrollLines(const TimeWindow& before)
+{
+    const int64_t nsPerPixel = window_.nsPerPixel();
+    const int64_t moved = window_.startNs() - before.startNs();
+    // On a fractional pixel ratio a column is no whole number of device pixels.
+    if (before.nsPerPixel() != nsPerPixel || moved % nsPerPixel != 0 || devicePixelRatioF() != pixelScale())
+        return std::nullopt;
+    const int columns = int(std::clamp<int64_t>(moved / nsPerPixel, -plotWidth(), plotWidth()));
+    scroll(-columns, 0, linesArea());
+    return columns;
 }
 
 void TraceView::paintEvent(QPaintEvent* event)
 {
     traces_.update(window_, plotWidth(), rowTop(kRowCount) - kRulerHeight, pixelScale());
     QPainter painter(this);
-    const QRect dirty = event->rect();
+    // A frame asks for a few strips. Each is drawn clipped to itself: under a clip of many rectangles the painter
+    // fills span by span and hands tall areas to other threads, which costs more than drawing the strip.
+    for (const QRect& part : event->region()) {
+        painter.setClipRect(part);
+        paintPart(painter, part);
+    }
+}
+
+void TraceView::paintPart(QPainter& painter, const QRect& part)
+{
     painter.fillRect(QRect(kLabelWidth, 0, width() - kLabelWidth, kRulerHeight), kBackground);
     painter.fillRect(QRect(0, rowTop(kRowCount), width(), height() - rowTop(kRowCount)), kBackground);
-    // Only the part that is drawn again, with the image's device pixels.
-    const QRect plot = dirty.intersected(QRect(kLabelWidth, kRulerHeight, plotWidth(), rowTop(kRowCount) - kRulerHeight));
+    // Only what is drawn again, with the image's device pixels.
+    const QRect plot = part.intersected(QRect(kLabelWidth, kRulerHeight, plotWidth(), rowTop(kRowCount) - kRulerHeight));
     if (!plot.isEmpty())
         traces_.paint(painter, QPoint(kLabelWidth, kRulerHeight), plot.translated(-kLabelWidth, -kRulerHeight));
-    if (dirty.top() < kRulerHeight)
-        paintRuler(painter, dirty);
-    paintBusValues(painter);
-    paintDecoderRow(painter);
+    if (part.top() < kRulerHeight)
+        paintRuler(painter, part);
+    paintBusValues(painter, part);
+    paintDecoderRow(painter, part);
     paintMarks(painter);
-    paintLabels(painter);
+    if (part.left() < kLabelWidth)
+        paintLabels(painter, part);
 }
 
 void TraceView::paintRuler(QPainter& painter, const QRect& dirty)
@@ -297,7 +335,7 @@ const QPixmap& TraceView::rulerLabel(const QString& text)
     return *rulerLabels_.insert(text, label);
 }
 
-void TraceView::paintLabels(QPainter& painter)
+void TraceView::paintLabels(QPainter& painter, const QRect& part)
 {
     const auto valueRect = [this](int row) { return QRect(4, rowTop(row), kLabelWidth - 10, kRowHeight); };
     const int scale = pixelScale();
@@ -325,9 +363,12 @@ void TraceView::paintLabels(QPainter& painter)
         return;
     const uint32_t lines = linesAt(*cursor);
     painter.setPen(kText);
-    painter.drawText(valueRect(0), Qt::AlignRight | Qt::AlignVCenter,
-                     (lines & portlines::kDataKnown) ? hexByte(portlines::dataByte(lines)) : QStringLiteral("x"));
+    if (valueRect(0).intersects(part))
+        painter.drawText(valueRect(0), Qt::AlignRight | Qt::AlignVCenter,
+                         (lines & portlines::kDataKnown) ? hexByte(portlines::dataByte(lines)) : QStringLiteral("x"));
     for (int line = 0; line < portlines::kCount; ++line) {
+        if (!valueRect(line + 1).intersects(part))
+            continue;
         const bool known = portlines::known(lines, line);
         painter.setPen(known ? kText : kUnknownText);
         painter.drawText(valueRect(line + 1), Qt::AlignRight | Qt::AlignVCenter,
@@ -336,17 +377,18 @@ void TraceView::paintLabels(QPainter& painter)
 }
 
 // The byte in hex inside every stretch of the bus row wide enough to hold it.
-void TraceView::paintBusValues(QPainter& painter)
+void TraceView::paintBusValues(QPainter& painter, const QRect& part)
 {
-    const QFontMetrics metrics(font());
-    const int textWidth = metrics.horizontalAdvance(QStringLiteral("FF")) + 6;
+    if (!part.intersects(QRect(kLabelWidth, rowTop(0), plotWidth(), kRowHeight)))
+        return;
+    const int textWidth = busTextWidth_;
     painter.setPen(kGroupColours[0]);
     int runStart = 0;
     int runValue = -1;
     auto finishRun = [&](int end) {
-        if (runValue >= 0 && end - runStart > textWidth)
-            painter.drawText(QRect(kLabelWidth + runStart, rowTop(0), end - runStart, kRowHeight), Qt::AlignCenter,
-                             hexByte(uint8_t(runValue)));
+        const QRect run(kLabelWidth + runStart, rowTop(0), end - runStart, kRowHeight);
+        if (runValue >= 0 && end - runStart > textWidth && run.intersects(part))
+            painter.drawText(run, Qt::AlignCenter, hexByte(uint8_t(runValue)));
     };
     const std::vector<TraceImage::Column>& columns = traces_.columns();
     for (int x = 0; x < int(columns.size()); ++x) {
@@ -365,17 +407,17 @@ void TraceView::paintBusValues(QPainter& painter)
 
 // Each annotation as a box over its samples, its text inside when it fits. Annotations narrower than a few
 // pixels are drawn as one filled column each pixel, so a zoomed-out view of thousands costs what the screen shows.
-void TraceView::paintDecoderRow(QPainter& painter)
+void TraceView::paintDecoderRow(QPainter& painter, const QRect& part)
 {
-    if (decoderName_.isEmpty())
-        return;
     const int top = rowTop(kRowCount) + 2;
     const int height = kRowHeight - 4;
+    if (decoderName_.isEmpty() || !part.intersects(QRect(kLabelWidth, top, plotWidth(), height)))
+        return;
     const QFontMetrics metrics(font());
     const auto first = std::lower_bound(decoded_.begin(), decoded_.end(), startNs(),
                                         [](const Annotation& a, int64_t ns) { return a.endNs < ns; });
     painter.save();
-    painter.setClipRect(QRect(kLabelWidth, top, plotWidth(), height));
+    painter.setClipRect(QRect(kLabelWidth, top, plotWidth(), height), Qt::IntersectClip);
     int filledTo = kLabelWidth - 1; // the narrow ones are drawn up to this column
     for (auto a = first; a != decoded_.end() && a->startNs <= endNs(); ++a) {
         const int left = xOfTime(a->startNs);
@@ -389,6 +431,8 @@ void TraceView::paintDecoderRow(QPainter& painter)
             continue;
         }
         const QRect box(left, top, width, height);
+        if (!box.adjusted(0, 0, 1, 1).intersects(part)) // with its outline
+            continue;
         painter.setPen(kDecoderColour);
         painter.setBrush(kDecoderColour.darker(300));
         painter.drawRect(box);
@@ -503,6 +547,20 @@ void TraceView::leaveEvent(QEvent*)
     lineUnderPointer_.reset();
     update();
     emit cursorMoved();
+}
+
+void TraceView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        measureText();
+    QWidget::changeEvent(event);
+}
+
+void TraceView::measureText()
+{
+    busTextWidth_ = QFontMetrics(font()).horizontalAdvance(QStringLiteral("FF")) + 6;
+    labels_ = QPixmap();
+    rulerLabels_.clear();
 }
 
 void TraceView::resizeEvent(QResizeEvent*)

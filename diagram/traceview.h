@@ -102,20 +102,32 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // After the window moved: repaint and tell, and tell when that stopped following.
     void windowMoved(bool wasFollowing);
     // Marks for repainting what a frame changed, after the window was before: nothing when nothing in view did.
     void showFrame(const TimeWindow& before);
+    // Moves the lines' rows on the screen by the columns the window moved since before, so that only the columns
+    // that came in are drawn: the columns moved, or nothing when the picture cannot be moved as it is and must be
+    // drawn again.
+    std::optional<int> scrollLines(const TimeWindow& before);
+    // What part of the widget shows, the painter clipped to it.
+    void paintPart(QPainter& painter, const QRect& part);
     void paintRuler(QPainter& painter, const QRect& dirty);
     // A tick's label, drawn once and kept: laying text out every frame costs more than the traces.
     const QPixmap& rulerLabel(const QString& text);
-    void paintLabels(QPainter& painter);
-    void paintBusValues(QPainter& painter);
+    void paintLabels(QPainter& painter, const QRect& part);
+    // The widths and pictures of texts in the widget's font, taken again when it changes: shaping text each frame
+    // costs more than drawing it.
+    void measureText();
+    void paintBusValues(QPainter& painter, const QRect& part);
     void paintMarks(QPainter& painter);
-    void paintDecoderRow(QPainter& painter);
+    void paintDecoderRow(QPainter& painter, const QRect& part);
     int rowTop(int row) const { return kRulerHeight + row * kRowHeight; }
+    // The plot's rows of the seventeen lines, and the pixel under them where the marks end.
+    QRect linesArea() const;
     // Device pixels to one logical pixel, whole, so that the traces' columns stay sharp.
     int pixelScale() const;
 
@@ -134,6 +146,7 @@ private:
     uint64_t seenEnd_ = 0;
     uint64_t seenFirst_ = 0;
     int64_t seenNowNs_ = 0;
+    int busTextWidth_ = 0; // a byte in hex with room around it
     QPixmap labels_;
     QHash<QString, QPixmap> rulerLabels_;
     // A press becomes a drag once the pointer moves a few pixels; otherwise its release sets a marker.

@@ -2,6 +2,7 @@
 // parts, stays what drawing the whole view shows.
 #include "tests/diagram/diagramfixture.h"
 
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QScreen>
 
@@ -34,11 +35,29 @@ protected:
         window.refresh();
         QApplication::processEvents();
     }
-    // What the screen shows of the view: the window's backing store, not a fresh drawing.
+    // A frame of a 1 ms script, ms on: a data byte each millisecond, a status read every fifth.
+    void scriptFrame(int64_t& ms)
+    {
+        for (int i = 0; i < 16; ++i, ++ms) {
+            clock.advance(1);
+            out(DataPort, uint8_t(ms % 7 == 0 ? ms : 0x55));
+            if (ms % 5 == 0)
+                recorder.portAccessed(StatusPort, uint8_t(ms % 10 == 0 ? 0x78 : 0x40), false);
+        }
+        frame();
+    }
+    // What the screen shows of the view: the window's backing store, not a fresh drawing. Read as it is, in device
+    // pixels: the offscreen screen's grab cuts a scaled window to its size in pixels.
     QImage onScreen() const
     {
-        const QPoint at = view->mapTo(&window, QPoint(0, 0));
-        return window.screen()->grabWindow(window.winId(), at.x(), at.y(), view->width(), view->height()).toImage();
+        const auto* store = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
+        if (!store)
+            return {};
+        const qreal scale = window.devicePixelRatioF();
+        const QRect device(view->mapTo(&window, QPoint(0, 0)) * scale, view->size() * scale);
+        QImage shown = store->copy(device);
+        shown.setDevicePixelRatio(scale);
+        return shown;
     }
 };
 
@@ -81,13 +100,7 @@ TEST_F(FramesTest, FollowingPaintsEveryFrameAndShowsTheWholePicture)
     PaintWatch watch(view);
     int64_t ms = 0;
     for (int frameNumber = 1; frameNumber <= 190; ++frameNumber) {
-        for (int i = 0; i < 16; ++i, ++ms) {
-            clock.advance(1);
-            out(DataPort, uint8_t(ms % 7 == 0 ? ms : 0x55));
-            if (ms % 5 == 0)
-                recorder.portAccessed(StatusPort, uint8_t(ms % 10 == 0 ? 0x78 : 0x40), false);
-        }
-        frame();
+        scriptFrame(ms);
         if (frameNumber % 30 == 0) {
             const QImage shown = onScreen();
             EXPECT_TRUE(samePicture(shown, view->grab().toImage().convertToFormat(shown.format())))
@@ -137,6 +150,62 @@ TEST_F(FramesTest, PanningByAFewColumnsShowsWhatAFreshDrawingShows)
         fresh.setWindow(view->startNs(), view->nsPerPixel());
         EXPECT_TRUE(samePicture(onScreen(), fresh.grab().toImage().convertToFormat(onScreen().format())))
             << "after panning by " << dx;
+    }
+}
+
+// Following a 1 ms script at zooms where a frame moves the picture by more than the plot across, by many columns,
+// by a few and by less than one, with marks passing through the view, the pointer resting over it and a decoder
+// row: at every check the screen shows what drawing the whole view shows. The suite runs this again on a screen
+// of 2 device pixels to a pixel.
+TEST_F(FramesTest, FollowingAtEachZoomShowsWhatDrawingTheWholeViewShows)
+{
+    struct Case {
+        const char* name;
+        double nsPerPixel;
+        bool marks;
+        bool pointer;
+        bool decoder;
+    };
+    const Case cases[] = {
+        {"10 us a column", 1e4, true, false, false},   {"100 us a column", 1e5, true, true, false},
+        {"1 ms a column", 1e6, true, false, false},    {"1 ms a column, no marks", 1e6, false, true, true},
+        {"3 ms a column", 3e6, true, true, true},      {"20 ms a column", 2e7, true, true, false},
+    };
+    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+    EXPECT_EQ(view->devicePixelRatioF(), scale.toDouble());
+    int64_t ms = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at scale " + scale.toStdString());
+        view->setWindow(view->startNs(), c.nsPerPixel);
+        view->setFollowing(true);
+        const int64_t span = view->endNs() - view->startNs();
+        const int64_t nowNs = clock.nowMs() * kMs;
+        // The marks enter from the right and leave at the left on the way.
+        view->clearTriggerMarks();
+        view->setMarker(0, c.marks ? nowNs + span / 4 : 0);
+        view->setMarker(1, c.marks ? nowNs - span / 3 : 0);
+        if (c.marks)
+            view->addTriggerMark(nowNs - span * 2 / 3);
+        std::vector<diagram::Annotation> annotations;
+        for (int64_t ns = nowNs - span; c.decoder && ns < nowNs + 2 * span; ns += span / 40)
+            annotations.push_back({ns, ns + span / 50, QStringLiteral("A5")});
+        view->setDecoderRow(c.decoder ? QStringLiteral("spi") : QString(), std::move(annotations));
+        if (c.pointer) {
+            mouse(QEvent::MouseMove, TraceView::kLabelWidth + view->plotWidth() / 2, Qt::NoButton, Qt::NoButton, rowY(3));
+        } else {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(view, &leave);
+        }
+        QApplication::processEvents();
+        const int frames = std::max<int>(12, int(span * 3 / 2 / (16 * kMs)));
+        for (int frameNumber = 1; frameNumber <= frames; ++frameNumber) {
+            scriptFrame(ms);
+            if (frameNumber % std::max(1, frames / 4) == 0) {
+                const QImage shown = onScreen();
+                ASSERT_TRUE(samePicture(shown, view->grab().toImage().convertToFormat(shown.format())))
+                    << "frame " << frameNumber << " of " << frames << ", " << clock.nowMs() << " ms";
+            }
+        }
     }
 }
 
