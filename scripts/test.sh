@@ -14,7 +14,8 @@ run_suite() {
 }
 
 echo "== normal build =="
-run_suite build -DLPT_WERROR=ON
+# Without debug information: a sixth less to compile, and the sanitizer build keeps it for what fails there.
+run_suite build -DLPT_WERROR=ON -DCMAKE_BUILD_TYPE=Release
 echo "== packaging =="
 bash packaging/test.sh build
 echo "== real port on an emulated PC =="
