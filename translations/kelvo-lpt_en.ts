@@ -448,11 +448,11 @@
     </message>
     <message>
         <source>Считать входы</source>
-        <translation>Read inputs</translation>
+        <translation>Input monitor</translation>
     </message>
     <message>
         <source>Считывать входы</source>
-        <translation>Input monitor</translation>
+        <translation>Read inputs</translation>
     </message>
     <message>
         <source>Команды</source>

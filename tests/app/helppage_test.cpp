@@ -6,6 +6,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 
 namespace {
 
@@ -17,6 +18,21 @@ QString helpPage(const char* name)
 QString englishHelpPage(const char* name)
 {
     return textOf(QStringLiteral(HELP_PAGES "/../help_en/%1").arg(QLatin1String(name)));
+}
+
+// Each button row of the page's tables (the button's icon, then its name) names the button as its tooltip does.
+void expectEveryButtonNamedByItsTooltip(const QString& page, const char* pageName, TMainForm& window)
+{
+    static const QRegularExpression buttonRow(QStringLiteral("icons/(\\w+)\\.png\"[^>]*></td><td>([^<]+)</td>"));
+    int rows = 0;
+    for (const QRegularExpressionMatch& row : buttonRow.globalMatch(page)) {
+        const auto* button = window.findChild<QWidget*>(row.captured(1));
+        if (!button)
+            continue; // a menu item's icon
+        ++rows;
+        EXPECT_EQ(row.captured(2), button->toolTip()) << pageName << ": " << row.captured(1).toStdString();
+    }
+    EXPECT_GT(rows, 0) << pageName;
 }
 
 // Each menu of the window has its row in the page's menu table, and each of its items is named.
@@ -82,4 +98,15 @@ TEST_F(WindowTest, EnglishHelpNamesEveryMenuItemAndPanelAsTheEnglishWindowShowsT
     for (int panel : {0, 1, 2, 4})
         EXPECT_TRUE(page.contains(QStringLiteral("“%1”").arg(form->StatusBar1[panel]->text())))
             << form->StatusBar1[panel]->text().toStdString();
+}
+
+// A mix-up of two buttons' names (reading the inputs once and polling them) is caught in either language.
+TEST_F(WindowTest, HelpNamesEachButtonAsItsTooltipDoesInBothLanguages)
+{
+    for (const char* page : {"window.html", "manual.html", "programming.html"})
+        expectEveryButtonNamedByItsTooltip(helpPage(page), page, *form);
+    const ScopedLanguage english(platform::Language::English);
+    form = makeWindow(noProcesses);
+    for (const char* page : {"window.html", "manual.html", "programming.html"})
+        expectEveryButtonNamedByItsTooltip(englishHelpPage(page), page, *form);
 }
