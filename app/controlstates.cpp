@@ -1,7 +1,7 @@
 #include "app/controlstates.h"
 
 #include "app/controls.h"
-#include "app/statustexts.h"
+#include "app/windowtexts.h"
 #include "script/scripteditor.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // The help viewer: started on the help file beside the program, closed with the program.
 #include "app/helpviewer.h"
-#include "app/statustexts.h"
+#include "app/windowtexts.h"
 
 #include "platform/messageboxes.h"
 #include "platform/ui/language.h"

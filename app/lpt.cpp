@@ -1,6 +1,6 @@
 // Construction and destruction of the main window, and the handlers, each handing its event on.
 #include "app/lpt.h"
-#include "app/statustexts.h"
+#include "app/windowtexts.h"
 
 #include "app/about.h"
 #include "app/diagram.h"

@@ -1,7 +1,7 @@
 // The main window's controls, their places and their names.
 #include "platform/ui/latching.h"
 #include "app/controls.h"
-#include "app/statustexts.h"
+#include "app/windowtexts.h"
 #include "app/sharingsplitter.h"
 #include "panel/lamps.h"
 #include "platform/ui/paintbox.h"

@@ -1,6 +1,6 @@
 // The circuit picture beside the script: loaded, shown, chosen and cleared.
 #include "app/scriptdocument.h"
-#include "app/statustexts.h"
+#include "app/windowtexts.h"
 
 #include "app/controls.h"
 #include "files/picture.h"

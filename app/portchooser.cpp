@@ -1,5 +1,5 @@
 #include "app/portchooser.h"
-#include "app/statustexts.h"
+#include "app/windowtexts.h"
 
 #include "app/portdialog.h"
 #include "app/portstatus.h"

@@ -1,5 +1,5 @@
 #include "app/portdescription.h"
-#include "app/statustexts.h"
+#include "app/windowtexts.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #include "app/portstatus.h"
-#include "app/statustexts.h"
+#include "app/windowtexts.h"
 
 #include "app/controls.h"
 #include "platform/timers.h"

@@ -1,7 +1,7 @@
 #include "app/runcontrols.h"
 
 #include "app/controls.h"
-#include "app/statustexts.h"
+#include "app/windowtexts.h"
 #include "panel/lamppictures.h"
 #include "platform/ui/paintbox.h"
 #include "script/scripteditor.h"

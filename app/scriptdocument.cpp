@@ -3,7 +3,7 @@
 
 #include "app/controls.h"
 #include "app/runcontrols.h"
-#include "app/statustexts.h"
+#include "app/windowtexts.h"
 #include "files/scriptfile.h"
 #include "platform/filedialogs.h"
 #include "platform/messageboxes.h"

@@ -2,7 +2,7 @@
 #include "app/controls.h"
 
 #include "app/statuspanel.h"
-#include "app/statustexts.h"
+#include "app/windowtexts.h"
 #include "script/scripteditor.h"
 
 #include <QLabel>

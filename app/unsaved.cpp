@@ -1,7 +1,7 @@
 // Nothing lost: the window knows whether the script changed since it was created, opened or saved, shows it
 // in its title, and asks before New, Open or the end of the program would drop the changes.
 #include "app/scriptdocument.h"
-#include "app/statustexts.h"
+#include "app/windowtexts.h"
 
 #include "app/controls.h"
 #include "platform/messageboxes.h"
