@@ -23,7 +23,7 @@ TFormCompare::TFormCompare(MainState& state, QWidget* parent) : platform::Form(p
     placeCentred();
 
     RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), tr("Тип сравнения"),
-                                 {QStringLiteral("="), QStringLiteral("!=")}, 2, {0, 0, 331, 57}, this);
+                                 {kEqualWord, kNotEqualWord}, 2, {0, 0, 331, 57}, this);
 
     GroupBox1 = platform::makeGroupBox("GroupBox1", tr("Маска"), {0, 57, 331, 64}, this);
     CheckBox1 = platform::makeCheckBox("CheckBox1", QStringLiteral("BUSY"), {8, 24, 60, 17}, GroupBox1);
@@ -33,7 +33,7 @@ TFormCompare::TFormCompare(MainState& state, QWidget* parent) : platform::Form(p
     CheckBox5 = platform::makeCheckBox("CheckBox5", QStringLiteral("ERROR"), {264, 24, 60, 17}, GroupBox1);
 
     RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), tr("Действие"),
-                                 {kStopWord, QStringLiteral("GOTO")}, 2, {0, 121, 331, 56}, this);
+                                 {kStopWord, commandWord(Command::Goto)}, 2, {0, 121, 331, 56}, this);
     connect(RadioGroup2, &RadioGroup::clicked, this, &TFormCompare::RadioGroup2Click);
 
     // Over the right half of RadioGroup2, beside "GOTO".

@@ -3,6 +3,7 @@
 #include "tests/control/serverfixture.h"
 
 #include "port/registers.h"
+#include "tests/support/files.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -105,10 +106,7 @@ TEST_F(ControlledWindow, RunInManualModeGoesToProgrammingModeFirst)
 TEST_F(ControlledWindow, RunAFileOpensItAsOpenDoesAndRunsIt)
 {
     const QString path = controlFolder.filePath(QStringLiteral("wait.par"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[1]\r\nCommand=WAIT\r\nPar1=1000\r\n[2]\r\nCommand=STOP\r\n");
-    file.close();
+    put(path, "[1]\r\nCommand=WAIT\r\nPar1=1000\r\n[2]\r\nCommand=STOP\r\n");
 
     const QJsonObject started =
         ask(QJsonDocument(QJsonObject{{"cmd", "run"}, {"file", path}}).toJson(QJsonDocument::Compact).constData());

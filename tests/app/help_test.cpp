@@ -3,10 +3,11 @@
 
 #include "app/diagram.h"
 #include "tests/support/casenames.h"
+#include "tests/support/files.h"
 #include "tests/support/widgettexts.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -18,18 +19,19 @@ namespace {
 // A stand-in viewer that writes its arguments to a file and then stays open, or ends at once.
 void writeViewer(const QString& folder, bool staysOpen)
 {
-    QFile script(folder + QStringLiteral("/xchm"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" >> \"$(dirname \"$0\")/arguments\"\n");
-    script.write(staysOpen ? "exec sleep 60\n" : "exit 0\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    put(folder + QStringLiteral("/xchm"),
+        QByteArray("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" >> \"$(dirname \"$0\")/arguments\"\n") +
+            (staysOpen ? "exec sleep 60\n" : "exit 0\n"),
+        0700);
 }
 
-QString readAll(const QString& path)
+// What the stand-in viewer was started with, once it has written it.
+QString viewerArguments(const QString& folder)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    const QString arguments = folder + QStringLiteral("/arguments");
+    for (int i = 0; i < 2000 && QFileInfo(arguments).size() == 0; ++i)
+        QTest::qWait(10);
+    return textOf(arguments);
 }
 
 bool alive(int pid)
@@ -72,9 +74,7 @@ TEST_F(Help, ViewerGetsTheHelpPathAsOneArgument)
     EXPECT_EQ(window->helpViewer.exitCode, platform::STILL_ACTIVE);
     const int pid = window->helpViewer.process.processId;
     ASSERT_GT(pid, 0);
-    for (int i = 0; i < 2000 && readAll(folder.path() + QStringLiteral("/arguments")).isEmpty(); ++i)
-        QTest::qWait(10);
-    EXPECT_EQ(readAll(folder.path() + QStringLiteral("/arguments")),
+    EXPECT_EQ(viewerArguments(folder.path()),
               QStringLiteral("1|%1/help.chm|").arg(folder.path()));
     window.reset();
     EXPECT_FALSE(alive(pid));
@@ -89,9 +89,7 @@ TEST_F(Help, TheDiagramsF1OpensItsPage)
     window->Diagram1Click();
     ASSERT_NE(window->timingDiagram().window(), nullptr);
     emit window->timingDiagram().window()->helpRequested(); // what F1 there does (the diagram's own tests)
-    for (int i = 0; i < 2000 && readAll(folder.path() + QStringLiteral("/arguments")).isEmpty(); ++i)
-        QTest::qWait(10);
-    EXPECT_EQ(readAll(folder.path() + QStringLiteral("/arguments")),
+    EXPECT_EQ(viewerArguments(folder.path()),
               QStringLiteral("1|file:%1/help.chm#xchm:/diagram.html|").arg(folder.path()));
 }
 

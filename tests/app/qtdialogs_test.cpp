@@ -3,11 +3,12 @@
 
 #include "platform/ui/nameonlyicons.h"
 #include "platform/ui/qtdialogs.h"
+#include "tests/support/files.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QMessageBox>
 #include <QMimeDatabase>
@@ -74,11 +75,8 @@ TEST(NameOnlyIcons, TypeFilesByTheirNameAlone)
     QTemporaryDir folder;
     const QString unnamed = folder.filePath(QStringLiteral("capture"));
     const QString misnamed = folder.filePath(QStringLiteral("notes.png"));
-    for (const QString& path : {unnamed, misnamed}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(path == unnamed ? QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) : QByteArray("plain words\n"));
-    }
+    put(unnamed, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    put(misnamed, "plain words\n");
     const platform::NameOnlyIconProvider icons;
     const QMimeDatabase mimes;
     EXPECT_EQ(icons.type(QFileInfo(misnamed)), mimes.mimeTypeForName(QStringLiteral("image/png")).comment());

@@ -2,13 +2,14 @@
 #include "rawclient.h"
 #include "replies.h"
 #include "serverfixture.h"
+#include "tests/support/program.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -58,27 +59,16 @@ TEST(Connections, AnotherUserGetsOneErrorLineAndIsClosed)
     ServerFixture s;
     ::chmod(QFile::encodeName(s.folder.path()).constData(), 0777);
     ::chmod(QFile::encodeName(s.socketPath).constData(), 0777);
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
-        const int fd = connectRaw(s.socketPath);
-        if (fd < 0)
-            ::_exit(3);
-        const std::string got = readUntilClosed(fd);
-        const ssize_t written = ::write(pipeFds[1], got.data(), got.size());
-        ::_exit(written == ssize_t(got.size()) ? 0 : 4);
-    }
-    ::close(pipeFds[1]);
-    int status = 0;
-    ASSERT_TRUE(pumpUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::string got = readUntilClosed(pipeFds[0]);
-    ::close(pipeFds[0]);
+    const ChildOutcome outcome = runInChild(
+        [&]() -> std::string {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                return "cannot become user 65534";
+            const int fd = connectRaw(s.socketPath);
+            return fd < 0 ? "cannot connect" : readUntilClosed(fd);
+        },
+        [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
+    EXPECT_EQ(outcome.exitCode, 0);
+    const std::string& got = outcome.said;
     EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 1) << got;
     EXPECT_TRUE(hasFields(json(got.c_str()), json(R"({"ok":false,"error":"refused"})"))) << got;
     EXPECT_EQ(s.server->clientCount(), 0);

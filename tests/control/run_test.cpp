@@ -3,8 +3,8 @@
 #include "serverfixture.h"
 
 #include "port/registers.h"
+#include "tests/support/files.h"
 
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -54,12 +54,9 @@ TEST(Run, AFileIsOpenedAndRunAndRefusedWhenItIsNoScript)
 {
     ServerFixture s;
     const QString script = s.folder.filePath(QStringLiteral("blink.par"));
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[1]\nCommand=SET_DATA\nPar1=85\n[2]\nCommand=WAIT\nPar1=20\n[3]\nCommand=STOP\n");
-    file.close();
+    put(script, "[1]\nCommand=SET_DATA\nPar1=85\n[2]\nCommand=WAIT\nPar1=20\n[3]\nCommand=STOP\n");
     const QString notScript = s.folder.filePath(QStringLiteral("empty.par"));
-    QFile(notScript).open(QIODevice::WriteOnly);
+    put(notScript, {});
 
     auto client = s.connect();
     EXPECT_TRUE(hasFields(s.ask(*client, QStringLiteral(R"({"cmd":"run","file":"%1"})").arg(notScript).toUtf8()),

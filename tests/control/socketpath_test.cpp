@@ -3,6 +3,7 @@
 #include "serverfixture.h"
 
 #include "control/socketpath.h"
+#include "tests/support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,18 +141,13 @@ TEST_F(SocketPath, TheVariableNamesAPathOrTurnsTheServerOff)
 TEST_F(SocketPath, AFileThatIsNoSocketIsLeftAlone)
 {
     const QString named = runtime + QStringLiteral("/notes.txt");
-    QFile file(named);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("keep me");
-    file.close();
+    put(named, "keep me");
     ScopedEnv variable(control::kControlVariable, QFile::encodeName(named));
     testing::internal::CaptureStderr();
     control::ControlServer server(*s.target, s.clock);
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(server.listening());
-    QFile kept(named);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), "keep me");
+    EXPECT_EQ(contentOf(named), "keep me");
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "tests/diagram/diagramfixture.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -14,6 +13,7 @@
 
 #include <random>
 
+#include "tests/support/files.h"
 #include "tests/support/vcdchanges.h"
 
 namespace {
@@ -335,9 +335,7 @@ TEST_F(DiagramTest, ExportWritesTheRecordingAsVcd)
     exportAsOffered();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].defaultExt, QStringLiteral("vcd"));
-    QFile file(dir.filePath(QStringLiteral("run.vcd")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const VcdContent vcd = readVcd(QString::fromUtf8(file.readAll()));
+    const VcdContent vcd = readVcd(textOf(dir.filePath(QStringLiteral("run.vcd"))));
     EXPECT_EQ(vcd.changes.at(QStringLiteral("D0")), (std::vector<VcdChange>{{0, 'x'}, {0, '1'}, {100000, '0'}}));
     EXPECT_EQ(vcd.lastTime, 110000);
     EXPECT_TRUE(boxes.shown.empty());

@@ -4,9 +4,9 @@
 #include "platform/virtualclock.h"
 #include "port/portrecorder.h"
 #include "port/registers.h"
+#include "tests/support/files.h"
 #include "tests/support/vcdchanges.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -114,9 +114,7 @@ TEST_F(VcdFile, ExportOfARecordingIsTheFileTheRunStreamed)
     const QString path = dir.filePath(QStringLiteral("run.vcd"));
     QString error;
     ASSERT_TRUE(files::exportVcd(recorder, files::wholeRecording(recorder), 1000, path, error)) << error.toStdString();
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().toStdString(), text);
+    EXPECT_EQ(contentOf(path).toStdString(), text);
     EXPECT_EQ(readVcd(QString::fromStdString(text)).lastTime, 100'000);
 }
 

@@ -207,7 +207,7 @@ ProgramText asText(const ProgramResult& result)
     return {result.exitCode, QString::fromStdString(result.out), QString::fromStdString(result.err)};
 }
 
-ChildOutcome runInChild(const std::function<std::string()>& work)
+ChildOutcome runInChild(const std::function<std::string()>& work, const std::function<void()>& whileWaiting)
 {
     ChildOutcome outcome;
     int ends[2];
@@ -222,7 +222,14 @@ ChildOutcome runInChild(const std::function<std::string()>& work)
     }
     close(ends[1]);
     char buffer[4096];
-    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) != 0;) {
+    for (ssize_t got;;) {
+        pollfd ready {ends[0], POLLIN, 0};
+        if (whileWaiting && poll(&ready, 1, 10) == 0) {
+            whileWaiting();
+            continue;
+        }
+        if ((got = read(ends[0], buffer, sizeof buffer)) == 0)
+            break;
         if (got > 0)
             outcome.said.append(buffer, size_t(got));
         else if (errno != EINTR)

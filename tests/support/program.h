@@ -87,9 +87,10 @@ struct ProgramText {
 ProgramText asText(const ProgramResult& result);
 
 // What work returned in a forked child of the test, and whether it all arrived: for what must not touch the
-// test's own process (a memory limit, another user).
+// test's own process (a memory limit, another user). While the child works, whileWaiting runs now and then, so
+// that a server the test holds can answer the child.
 struct ChildOutcome {
     int exitCode = -1; // 0 once all that work returned reached the test
     std::string said;
 };
-ChildOutcome runInChild(const std::function<std::string()>& work);
+ChildOutcome runInChild(const std::function<std::string()>& work, const std::function<void()>& whileWaiting = {});
