@@ -14,10 +14,13 @@ FileWatch::FileWatch(int fd) : watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
         close(watch_);
         watch_ = -1;
     }
+    if (watch_ >= 0)
+        ready_ = std::make_unique<ReadySignal>(watch_);
 }
 
 FileWatch::~FileWatch()
 {
+    ready_.reset();
     if (watch_ >= 0)
         close(watch_);
 }
@@ -26,6 +29,8 @@ bool FileWatch::somethingHappened()
 {
     if (watch_ < 0)
         return true;
+    if (!ready_->maybeReady())
+        return false;
     bool happened = false;
     alignas(inotify_event) char events[4096];
     while (read(watch_, events, sizeof events) > 0)

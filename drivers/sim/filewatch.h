@@ -1,7 +1,12 @@
 #pragma once
 // Whether anything happened to an open file that could mean its path no longer names it or that it was cut
-// short: removed, renamed, replaced, written or truncated by someone. One cheap system call to ask, so that a
-// port can look at its path only when there is a reason to.
+// short: removed, renamed, replaced, written or truncated by someone. Asking makes no system call while nothing
+// happened (where the kernel offers io_uring; one otherwise), so that a port can look at its path only when there
+// is a reason to.
+#include "drivers/sim/readysignal.h"
+
+#include <memory>
+
 namespace inpout {
 
 class FileWatch {
@@ -16,6 +21,7 @@ public:
 
 private:
     int watch_;
+    std::unique_ptr<ReadySignal> ready_;
 };
 
 } // namespace inpout
