@@ -100,6 +100,24 @@ class WindowServes(unittest.TestCase):
         self.assertEqual(self.port.state()["mode"], "manual")
 
 
+class WindowInRussian(unittest.TestCase):
+    def test_a_file_that_does_not_open_is_refused_in_english(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        path = os.path.join(folder.name, "control")
+        window = Window(folder.name, KELVO_LPT_CONTROL=path, KELVO_LPT_LANG="ru")
+        self.addCleanup(window.close)
+        not_a_file = os.path.join(folder.name, "folder.par")
+        os.mkdir(not_a_file)
+        missing = os.path.join(folder.name, "missing.par")
+        with window.connect(path) as port:
+            for script, reason in ((missing, "there is no such file"), (not_a_file, "it is not a regular file")):
+                with self.subTest(script=script), self.assertRaises(kelvo_lpt.KelvoLptError) as raised:
+                    port.run(script)
+                self.assertEqual((raised.exception.code, raised.exception.message),
+                                 ("file_failed", f"cannot open the script {script}: {reason}"))
+
+
 class SecondWindow(unittest.TestCase):
     def test_it_says_so_and_serves_at_control_2(self):
         folder = tempfile.TemporaryDirectory()
