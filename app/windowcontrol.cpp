@@ -120,9 +120,6 @@ control::Outcome WindowControlTarget::step()
     if (!window_.ButStep->isEnabled())
         return control::Failure{control::code::kBadValue,
                                 QStringLiteral("a step needs programming mode and a selected row, as the step button does")};
-    // A click with no row selected does nothing; a remote step is told so instead of ok.
-    if (window_.GroupBox1->selectedRow() < 0)
-        return control::Failure{control::code::kBadValue, QStringLiteral("the table has no row selected to step")};
     window_.ButStepClick();
     return std::nullopt;
 }

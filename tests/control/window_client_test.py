@@ -93,6 +93,15 @@ class WindowServes(unittest.TestCase):
         self.assertFalse(self.port.stop()["running"])
         self.port.set_data(1)
 
+    def test_a_step_over_an_empty_table_is_refused(self):
+        # A picture's section alone is a script with no row.
+        self.port.run(self.script("[Image]\r\nLoadFile=none.bmp\r\n"))
+        self.assertEqual(self.port.state()["rows"], 0)
+        with self.assertRaises(kelvo_lpt.KelvoLptError) as raised:
+            self.port.step()
+        self.assertEqual(raised.exception.code, "bad_value")
+        self.assertIsNone(self.window.process.poll())
+
     def test_a_file_that_is_no_script_is_refused(self):
         with self.assertRaises(kelvo_lpt.KelvoLptError) as raised:
             self.port.run(os.path.join(self.folder, "missing.par"))
