@@ -4,6 +4,7 @@
 #include "app/portpanel.h"
 #include "app/portstatus.h"
 #include "app/scriptdocument.h"
+#include "control/filefailure.h"
 #include "control/generatorfields.h"
 #include "script/scripteditor.h"
 
@@ -87,10 +88,11 @@ control::Outcome WindowControlTarget::openForRun(const QString& file)
     if (window_.document().changed())
         return control::Failure{control::code::kFileFailed,
                                 QStringLiteral("the window's script has unsaved changes; save or drop them first")};
+    const QString path = QFileInfo(file).absoluteFilePath();
     try {
-        window_.openScript(QFileInfo(file).absoluteFilePath());
-    } catch (const std::exception& error) {
-        return control::Failure{control::code::kFileFailed, QString::fromUtf8(error.what())};
+        window_.openScript(path);
+    } catch (const std::exception&) {
+        return control::scriptFileFailure(path);
     }
     return std::nullopt;
 }

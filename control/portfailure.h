@@ -1,6 +1,7 @@
 #pragma once
 // A driver that fails (the simulated state file refused, a real port unplugged) throws; the server turns that
-// into a port_failed reply with the driver's reason instead of letting it escape.
+// into a port_failed reply with the driver's reason instead of letting it escape. The driver library words
+// its reasons in English, as the protocol does.
 #include "control/protocol.h"
 
 #include <exception>

@@ -1,5 +1,6 @@
 #include "control/sessiontarget.h"
 
+#include "control/filefailure.h"
 #include "control/generatorfields.h"
 #include "platform/errors.h"
 
@@ -81,8 +82,8 @@ Outcome SessionTarget::run(const std::optional<QString>& file)
     if (file) {
         try {
             script_ = files::openScriptFile(*file);
-        } catch (const platform::Exception& error) {
-            return Failure{code::kFileFailed, error.message()};
+        } catch (const platform::Exception&) {
+            return scriptFileFailure(*file);
         }
         session_.state().loadedSectionCount = script_.loadedSectionCount;
     }
@@ -92,7 +93,12 @@ Outcome SessionTarget::run(const std::optional<QString>& file)
 
 Outcome SessionTarget::step()
 {
-    session_.singleStep(session_.state().currentRow);
+    // The row a step runs is the one the last step or run left; the table may have none, or fewer since.
+    const int32_t row = session_.state().currentRow;
+    if (row < 0 || row >= script_.rowCount())
+        return Failure{code::kBadValue,
+                       QStringLiteral("the table has no row %1 to step (it has %2)").arg(row + 1).arg(script_.rowCount())};
+    session_.singleStep(row);
     return std::nullopt;
 }
 

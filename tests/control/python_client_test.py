@@ -20,11 +20,11 @@ LPTSIM = os.path.join(os.path.dirname(LPTRUN), "lptsim")
 class Served:
     """lptrun --serve on a socket of its own: on the virtual port, or on a simulated port of its own."""
 
-    def __init__(self, *args, simulated=False):
+    def __init__(self, *args, simulated=False, **env):
         self.folder = tempfile.TemporaryDirectory()
         self.path = os.path.join(self.folder.name, "control")
         self.env = dict(os.environ, KELVO_LPT_CONTROL=self.path, KELVO_LPT_PORT="sim",
-                        KELVO_LPT_SIM_FILE=os.path.join(self.folder.name, "sim-port"))
+                        KELVO_LPT_SIM_FILE=os.path.join(self.folder.name, "sim-port"), **env)
         port = [] if simulated else ["--virtual"]
         self.process = subprocess.Popen([LPTRUN, "--serve", *port, *args], env=self.env,
                                         stderr=subprocess.PIPE, text=True)
@@ -102,6 +102,18 @@ class ServeWithoutScript(unittest.TestCase):
         self.port.stop()
         self.port.set_data(1)
 
+    def test_a_step_with_no_row_is_refused_and_it_goes_on_serving(self):
+        with self.assertRaises(kelvo_lpt.KelvoLptError) as raised:
+            self.port.step()
+        self.assertEqual((raised.exception.code, raised.exception.message),
+                         ("bad_value", "the table has no row 1 to step (it has 0)"))
+        self.assertEqual(self.port.state()["rows"], 0)
+        self.assertIsNone(self.served.process.poll())
+
+    def test_sighup_ends_it_with_0_and_removes_the_socket(self):
+        self.assertEqual(self.served.end(signal.SIGHUP), 0)
+        self.assertFalse(os.path.exists(self.served.path))
+
     def test_sigterm_and_sigint_end_it_with_0_and_remove_the_socket(self):
         self.assertEqual(self.served.end(signal.SIGTERM), 0)
         self.assertFalse(os.path.exists(self.served.path))
@@ -109,6 +121,24 @@ class ServeWithoutScript(unittest.TestCase):
         self.addCleanup(other.close)
         self.assertEqual(other.end(signal.SIGINT), 0)
         self.assertFalse(os.path.exists(other.path))
+
+
+class FileRefusalsInEnglish(unittest.TestCase):
+    """The program speaks Russian; what it answers a program stays English."""
+
+    def test_a_missing_file_and_a_folder(self):
+        served = Served(KELVO_LPT_LANG="ru")
+        self.addCleanup(served.close)
+        folder = os.path.join(served.folder.name, "folder.par")
+        os.mkdir(folder)
+        missing = os.path.join(served.folder.name, "missing.par")
+        with kelvo_lpt.Port(served.path, timeout=GUARD_S) as port:
+            for path, reason in ((missing, "there is no such file"), (folder, "it is not a regular file")):
+                with self.subTest(path=path), self.assertRaises(kelvo_lpt.KelvoLptError) as raised:
+                    port.run(path)
+                self.assertEqual((raised.exception.code, raised.exception.message),
+                                 ("file_failed", f"cannot open the script {path}: {reason}"))
+                self.assertFalse(any("\u0400" <= c <= "\u04ff" for c in raised.exception.message))
 
 
 class ServeOnTheSimulatedPort(unittest.TestCase):
@@ -150,6 +180,14 @@ class ServeOnTheSimulatedPort(unittest.TestCase):
                 if "t_ns" in reply:
                     # The reply's time is the trace's clock: a lab can line the two up.
                     self.assertLess(abs(float(lines[0].split()[0]) * 1e9 - reply["t_ns"]), 1e9)
+
+    def test_send_data_puts_the_byte_out_with_the_strobe(self):
+        self.lptsim("trace", "--clear")
+        t_ns = self.port.send_data(0x3C)
+        lines = self.lptsim("trace").splitlines()
+        self.assertEqual([line.split(" ", 1)[1] for line in lines],
+                         ["out 0x378 0x3C", "out 0x37A 0x01", "out 0x37A 0x00"])
+        self.assertLess(abs(float(lines[0].split()[0]) * 1e9 - t_ns), 1e9)
 
 
 class SocketPath(unittest.TestCase):
@@ -211,6 +249,39 @@ class ServeWithScript(unittest.TestCase):
             self.assertTrue(port.state()["running"])
         self.assertEqual(served.end(signal.SIGTERM), 143)
         self.assertFalse(os.path.exists(served.path))
+
+    def test_sighup_and_sigint_during_the_script_give_129_and_130(self):
+        for sig, code in ((signal.SIGHUP, 129), (signal.SIGINT, 130)):
+            with self.subTest(sig=sig.name):
+                served = Served(self.script("[1]\nCommand=WAIT\nPar1=1000000\n[2]\nCommand=STOP\n"))
+                self.addCleanup(served.close)
+                with kelvo_lpt.Port(served.path, timeout=GUARD_S) as port:
+                    self.assertTrue(port.state()["running"])
+                self.assertEqual(served.end(sig), code)
+                self.assertFalse(os.path.exists(served.path))
+
+
+class Examples(unittest.TestCase):
+    """The two examples the package ships."""
+
+    FOLDER = os.path.join(os.path.dirname(__file__), "..", "..", "clients", "python", "examples")
+
+    def test_both_compile(self):
+        for name in ("trigger_sender.py", "button_logger.py"):
+            with self.subTest(name=name):
+                path = os.path.join(self.FOLDER, name)
+                with open(path, encoding="utf-8") as source:
+                    compile(source.read(), path, "exec")
+
+    def test_the_trigger_sender_sends_one_code(self):
+        served = Served()
+        self.addCleanup(served.close)
+        env = dict(served.env, PYTHONPATH=os.path.join(self.FOLDER, ".."))
+        # It waits a second after each trigger.
+        sent = subprocess.run([sys.executable, os.path.join(self.FOLDER, "trigger_sender.py"), "0x21"], env=env,
+                              capture_output=True, text=True, timeout=GUARD_S)
+        self.assertEqual((sent.returncode, sent.stderr), (0, ""))
+        self.assertRegex(sent.stdout, r"^trigger  33 at \d+ ns, 5\.000 ms wide\n$")
 
 
 if __name__ == "__main__":

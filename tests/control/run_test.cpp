@@ -1,12 +1,20 @@
-// Remote programs beside a running script: writes refused, reads and subscriptions going on.
+// Runs and steps asked for by other programs, and a running script beside them: writes refused, reads and
+// subscriptions going on.
 #include "replies.h"
 #include "serverfixture.h"
 
 #include "port/registers.h"
 #include "tests/support/files.h"
+#include "tests/support/widgettexts.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -66,6 +74,69 @@ TEST(Run, AFileIsOpenedAndRunAndRefusedWhenItIsNoScript)
     s.clock.advance(100);
     EXPECT_TRUE(hasFields(s.ask(*client, R"({"cmd":"state"})"), json(R"({"running":false})")));
     EXPECT_EQ(s.port.writes(), (std::vector<PortAccess>{{1, true, DataPort, 85}}));
+}
+
+QByteArray runRequest(const QString& file)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("run")}, {QStringLiteral("file"), file}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// No translator is loaded here, so the file layer words its refusals in Russian, as lptrun --serve does.
+TEST(Run, AFileThatDoesNotOpenIsRefusedInEnglishWithItsReason)
+{
+    ServerFixture s;
+    const QString folder = s.folder.path();
+    put(folder + QStringLiteral("/empty.par"), {});
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/fifo.par")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("folder.par")));
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"gone.par", "there is no such file"},
+        {"folder.par", "it is not a regular file"},
+        {"fifo.par", "it is not a regular file"},
+        {"empty.par", "it holds no section or could not be read whole"},
+    };
+    auto client = s.connect();
+    for (const auto& refused : cases) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(refused.name);
+        const QJsonObject reply = s.ask(*client, runRequest(path));
+        EXPECT_TRUE(hasFields(reply, QJsonObject{{QStringLiteral("ok"), false},
+                                                 {QStringLiteral("error"), QStringLiteral("file_failed")},
+                                                 {QStringLiteral("message"),
+                                                  QStringLiteral("cannot open the script %1: %2")
+                                                      .arg(path, QLatin1String(refused.reason))}}));
+        EXPECT_TRUE(withCyrillic({reply.value(QStringLiteral("message")).toString()}).isEmpty()) << refused.name;
+    }
+    EXPECT_TRUE(s.port.trace.empty());
+}
+
+TEST(Step, ARowTheTableDoesNotHaveIsRefusedAndTheServerGoesOn)
+{
+    ServerFixture s;
+    auto client = s.connect();
+    EXPECT_TRUE(hasFields(s.ask(*client, R"({"cmd":"step"})"),
+                          json(R"x({"ok":false,"error":"bad_value",
+                                     "message":"the table has no row 1 to step (it has 0)"})x")));
+    EXPECT_TRUE(s.port.trace.empty());
+    EXPECT_TRUE(hasFields(s.ask(*client, R"({"cmd":"state"})"), json(R"({"ok":true,"rows":0})")));
+}
+
+TEST(Step, EachStepRunsTheNextRowUntilTheTableIsCutShorter)
+{
+    ServerFixture s;
+    s.load({{"SET_DATA", "1"}, {"SET_DATA", "2"}, {"SET_DATA", "3"}});
+    auto client = s.connect();
+    EXPECT_TRUE(hasFields(s.ask(*client, R"({"cmd":"step"})"), json(R"({"ok":true})")));
+    EXPECT_TRUE(hasFields(s.ask(*client, R"({"cmd":"step"})"), json(R"({"ok":true})")));
+    EXPECT_EQ(s.port.writes(), (std::vector<PortAccess>{{0, true, DataPort, 1}, {0, true, DataPort, 2}}));
+    s.load({{"SET_DATA", "9"}});
+    EXPECT_TRUE(hasFields(s.ask(*client, R"({"cmd":"step"})"),
+                          json(R"x({"ok":false,"error":"bad_value",
+                                     "message":"the table has no row 3 to step (it has 1)"})x")));
+    EXPECT_EQ(s.port.writes().size(), 2u);
 }
 
 } // namespace

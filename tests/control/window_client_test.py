@@ -93,11 +93,38 @@ class WindowServes(unittest.TestCase):
         self.assertFalse(self.port.stop()["running"])
         self.port.set_data(1)
 
+    def test_a_step_over_an_empty_table_is_refused(self):
+        # A picture's section alone is a script with no row.
+        self.port.run(self.script("[Image]\r\nLoadFile=none.bmp\r\n"))
+        self.assertEqual(self.port.state()["rows"], 0)
+        with self.assertRaises(kelvo_lpt.KelvoLptError) as raised:
+            self.port.step()
+        self.assertEqual(raised.exception.code, "bad_value")
+        self.assertIsNone(self.window.process.poll())
+
     def test_a_file_that_is_no_script_is_refused(self):
         with self.assertRaises(kelvo_lpt.KelvoLptError) as raised:
             self.port.run(os.path.join(self.folder, "missing.par"))
         self.assertEqual(raised.exception.code, "file_failed")
         self.assertEqual(self.port.state()["mode"], "manual")
+
+
+class WindowInRussian(unittest.TestCase):
+    def test_a_file_that_does_not_open_is_refused_in_english(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        path = os.path.join(folder.name, "control")
+        window = Window(folder.name, KELVO_LPT_CONTROL=path, KELVO_LPT_LANG="ru")
+        self.addCleanup(window.close)
+        not_a_file = os.path.join(folder.name, "folder.par")
+        os.mkdir(not_a_file)
+        missing = os.path.join(folder.name, "missing.par")
+        with window.connect(path) as port:
+            for script, reason in ((missing, "there is no such file"), (not_a_file, "it is not a regular file")):
+                with self.subTest(script=script), self.assertRaises(kelvo_lpt.KelvoLptError) as raised:
+                    port.run(script)
+                self.assertEqual((raised.exception.code, raised.exception.message),
+                                 ("file_failed", f"cannot open the script {script}: {reason}"))
 
 
 class SecondWindow(unittest.TestCase):

@@ -66,7 +66,7 @@ int serveOn(const RunnerOptions& options, PortDriver& port, platform::Multimedia
     }
     // Signals are taken before the socket is there, so a client that sees the socket can end the server.
     QEventLoop loop;
-    StopSignalEvents endOnSignal(kServerStopSignals,
+    StopSignalEvents endOnSignal(kRunStopSignals,
                                  [&](int number) { loop.exit(options.file.isEmpty() ? kEnded : 128 + number); });
     control::ControlServer server(target, timers, place);
     if (!server.listening())

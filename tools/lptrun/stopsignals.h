@@ -1,7 +1,7 @@
 #pragma once
 // The signals that end lptrun as the stop button would end a run, so that a VCD file is finished and put in
 // place and the control socket removed; lptrun then exits 128 + the signal's number, as a shell reports a
-// program the signal ended. A run takes SIGINT, SIGTERM and SIGHUP, the control server SIGINT and SIGTERM.
+// program the signal ended. A run and the control server take SIGINT, SIGTERM and SIGHUP.
 #include <QObject>
 #include <QSocketNotifier>
 
@@ -11,7 +11,6 @@
 #include <vector>
 
 inline constexpr std::initializer_list<int> kRunStopSignals {SIGINT, SIGTERM, SIGHUP};
-inline constexpr std::initializer_list<int> kServerStopSignals {SIGINT, SIGTERM};
 
 // From now on these signals are noted instead of ending the program; a run looks at stopSignal() as it goes.
 void catchStopSignals(std::initializer_list<int> numbers);
