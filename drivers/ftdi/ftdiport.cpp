@@ -3,7 +3,6 @@
 #include "drivers/notices.h"
 #include "port/registers.h"
 
-#include <cstdio>
 #include <ftdi.h>
 
 namespace inpout::ftdi {
@@ -65,8 +64,9 @@ std::unique_ptr<FtdiPort> FtdiPort::open(const std::string& description, Refusal
     std::unique_ptr<FtdiPort> port(new FtdiPort(*layout, std::move(links), description));
     if (!port->setUp(refusal))
         return nullptr;
+    // Also a notice, so that the window's port panel says which lines the board lacks.
     if (*layout->missing)
-        std::fprintf(stderr, "inpout32: %s board: %s\n", layout->chip, layout->missing);
+        tell("inpout32", std::string(layout->chip) + " board: " + layout->missing);
     return port;
 }
 

@@ -103,6 +103,9 @@ status_reads status 0x28
 echo "FT2232H, self-test:"
 expect_rc self-test-plug 0
 expect_line self-test-plug "passed: 5 of 5 wires ok"
+lacks=$(case_lines self-test-plug err | grep -c '^inpout32: .* board: no ' || true)
+[ "$lacks" = 0 ] && pass "self-test-plug: an FT2232H lacks no line and says none" ||
+  fail "self-test-plug: an FT2232H said $lacks times that it lacks lines"
 expect_rc self-test-open 1
 expect_line self-test-open "D4 (pin 6) -> BUSY (pin 11): stuck at 1"
 expect_line self-test-open "FAILED: 0 of 5 wires ok"
@@ -149,10 +152,17 @@ got=$(logged_between ft232r session-start session-end | cut -d' ' -f2-)
   fail "ft232r-session: the pins did not get the traced data writes"
 status_reads ft232r-session 0x78
 missing="inpout32: FT232R board: no control lines (pins 1, 14, 16, 17: writes are kept but reach no pin) and no status lines (pins 10-13, 15: they read high)"
+# says_once_what_it_lacks NAME: the case's standard error names the FT232R's missing lines once.
+says_once_what_it_lacks() {
+  local said
+  said=$(case_lines "$1" err | grep -cxF "$missing" || true)
+  [ "$said" = 1 ] && pass "$1: says once which lines the board lacks" ||
+    fail "$1: said $said times which lines the board lacks"
+}
 expect_rc ft232r-self-test 1
-said=$(case_lines ft232r-self-test err | grep -cxF "$missing" || true)
-[ "$said" = 1 ] && pass "ft232r-self-test: says once which lines the board lacks" ||
-  fail "ft232r-self-test: said $said times which lines the board lacks"
+says_once_what_it_lacks ft232r-self-test
+expect_rc ft232r-verbose 0
+says_once_what_it_lacks ft232r-verbose
 
 if [ $failures -gt 0 ]; then
   echo "tests/usb: FAILED, $failures checks (console: $run/console.txt)"

@@ -90,6 +90,7 @@ emu mark session-start
 case_ ft232r-session ftdi $kelvo/lptrun --trace $kelvo/session.par
 emu mark session-end
 case_ ft232r-self-test ftdi $kelvo/lptrun --self-test
+case_ ft232r-verbose ftdi $kelvo/lptrun --verbose $kelvo/status.par
 
 sed 's/^/@@pins-ft2232h /' /tmp/pins-ft2232h.log
 sed 's/^/@@pins-ft232r /' /tmp/pins-ft232r.log

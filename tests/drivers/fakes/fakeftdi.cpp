@@ -179,6 +179,7 @@ int ftdi_set_bitmode(ftdi_context* ftdi, unsigned char bitmask, unsigned char mo
     if (boardOf(ftdi).gone || library().failingBitmodeOn == ftdi->index)
         return fail(ftdi, -1, "unable to configure bitbang mode. Perhaps not a BM/2232C type chip?");
     auto& chip = interfaceOf(ftdi);
+    ++chip.controlTransfers;
     chip.bitmode = mode;
     chip.bitbangOutputs = bitmask;
     return 0;
@@ -186,14 +187,19 @@ int ftdi_set_bitmode(ftdi_context* ftdi, unsigned char bitmask, unsigned char mo
 
 int ftdi_set_latency_timer(ftdi_context* ftdi, unsigned char)
 {
-    return boardOf(ftdi).gone ? fail(ftdi, -2, "unable to set latency timer") : 0;
+    if (boardOf(ftdi).gone)
+        return fail(ftdi, -2, "unable to set latency timer");
+    ++interfaceOf(ftdi).controlTransfers;
+    return 0;
 }
 
 int ftdi_tcioflush(ftdi_context* ftdi)
 {
     if (boardOf(ftdi).gone)
         return fail(ftdi, -1, "FTDI purge of RX buffer failed");
-    interfaceOf(ftdi).answers.clear();
+    auto& chip = interfaceOf(ftdi);
+    chip.controlTransfers += 2; // one purge request for each direction
+    chip.answers.clear();
     return 0;
 }
 
@@ -203,6 +209,7 @@ int ftdi_write_data(ftdi_context* ftdi, const unsigned char* buf, int size)
         return fail(ftdi, -1, "usb bulk write failed");
     auto& chip = interfaceOf(ftdi);
     ++chip.bulkWrites;
+    chip.lastBulkWrite.assign(buf, buf + size);
     if (chip.bitmode == BITMODE_MPSSE)
         runMpsse(chip, buf, size);
     else if (size > 0)
@@ -214,8 +221,10 @@ int ftdi_read_data(ftdi_context* ftdi, unsigned char* buf, int size)
 {
     if (boardOf(ftdi).gone)
         return fail(ftdi, -1, "usb bulk read failed");
-    auto& answers = interfaceOf(ftdi).answers;
-    if (interfaceOf(ftdi).mute)
+    auto& chip = interfaceOf(ftdi);
+    ++chip.bulkReads;
+    auto& answers = chip.answers;
+    if (chip.mute)
         return 0; // a packet with the modem status only
     const int count = std::min(size, int(answers.size()));
     std::memcpy(buf, answers.data(), size_t(count));
@@ -227,7 +236,9 @@ int ftdi_read_pins(ftdi_context* ftdi, unsigned char* pins)
 {
     if (boardOf(ftdi).gone)
         return fail(ftdi, -1, "read pins failed");
-    *pins = interfaceOf(ftdi).lowPins();
+    auto& chip = interfaceOf(ftdi);
+    ++chip.controlTransfers;
+    *pins = chip.lowPins();
     return 0;
 }
 

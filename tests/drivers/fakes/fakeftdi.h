@@ -25,7 +25,12 @@ struct Interface {
     bool mute = false;            // takes commands but never answers them
     bool claimed = false;
     bool serialDriverBound = true; // ftdi_sio
+    // The USB transfers the calls would make on a real board: vendor requests on the control pipe (read pins,
+    // bit mode, latency, purges), and the bulk pair.
+    int controlTransfers = 0;
     int bulkWrites = 0;
+    int bulkReads = 0;
+    std::vector<uint8_t> lastBulkWrite;
 
     // The levels on the pins as a meter sees them.
     uint8_t lowPins() const;

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <functional>
 #include <sys/stat.h>
 #include <utility>
@@ -131,19 +133,26 @@ TEST_P(Chips, SaysOnceWhichLinesTheBoardLacks)
 {
     const ChipCase& c = GetParam();
     plug(c.type, c.product);
+    inpout::takeNotices();
     ::testing::internal::CaptureStderr();
     auto port = open();
     ASSERT_TRUE(port) << refusal.reason;
     port->out(kControl, 0x01);
+    port->in(kStatus);
+    const std::string told = inpout::takeNotices();
     port->in(kStatus);
     port.reset();
     const std::string said = ::testing::internal::GetCapturedStderr();
     if (*c.missing) {
         EXPECT_EQ(said.rfind(std::string("inpout32: ") + c.missing, 0), 0u) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        // The same line, once, for the window's port panel.
+        EXPECT_EQ("inpout32: " + told, said);
     } else {
         EXPECT_EQ(said, "");
+        EXPECT_EQ(told, "");
     }
+    EXPECT_EQ(inpout::takeNotices(), "");
 }
 
 TEST_P(Chips, GivesEveryInterfaceBackToTheSerialDriverWhenClosed)
@@ -168,6 +177,79 @@ TEST_P(Chips, DescribesItselfAsTheChosenBoardAndItsChip)
 
 INSTANTIATE_TEST_SUITE_P(FtdiPortTest, Chips, ::testing::ValuesIn(kChips), PrintedName());
 
+// What one access costs on the USB, summed over the board's interfaces: "control" for each control transfer,
+// "out BYTES" for each bulk write, "in" for each bulk read; "none" when it makes no transfer.
+std::string transfersSince(const std::array<fakeftdi::Interface, 4>& before)
+{
+    std::vector<std::string> made;
+    const auto& now = fakeftdi::library().boards.at(0).interfaces;
+    for (size_t i = 0; i < now.size(); ++i) {
+        made.insert(made.end(), size_t(now[i].controlTransfers - before[i].controlTransfers), "control");
+        std::string out = "out";
+        for (const uint8_t byte : now[i].lastBulkWrite) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, " %02X", byte);
+            out += hex;
+        }
+        made.insert(made.end(), size_t(now[i].bulkWrites - before[i].bulkWrites), out);
+        made.insert(made.end(), size_t(now[i].bulkReads - before[i].bulkReads), "in");
+    }
+    std::string joined;
+    for (const std::string& transfer : made)
+        joined += (joined.empty() ? "" : ", ") + transfer;
+    return joined.empty() ? "none" : joined;
+}
+
+struct CostCase {
+    const char* name;
+    int type;
+    int product;
+    // The transfers of a data write of 0xA5, a control write of 0x05, a data read and a status read; a read
+    // of the control register answers from the kept byte on every chip.
+    std::array<const char*, 4> transfers;
+};
+
+void PrintTo(const CostCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Costs : public FtdiPortTest, public ::testing::WithParamInterface<CostCase> {};
+
+TEST_P(Costs, EachAccessMakesItsTransfersOnly)
+{
+    const CostCase& c = GetParam();
+    plug(c.type, c.product);
+    const auto port = open();
+    ASSERT_TRUE(port) << refusal.reason;
+    const std::array<std::pair<const char*, std::function<void()>>, 5> accesses {{
+        {"data write", [&] { port->out(kData, 0xA5); }},
+        {"control write", [&] { port->out(kControl, 0x05); }},
+        {"data read", [&] { port->in(kData); }},
+        {"status read", [&] { port->in(kStatus); }},
+        {"control read", [&] { port->in(kControl); }},
+    }};
+    for (size_t i = 0; i < accesses.size(); ++i) {
+        const auto before = board().interfaces;
+        accesses[i].second();
+        const std::string wanted = i < c.transfers.size() ? c.transfers[i] : "none";
+        EXPECT_EQ(transfersSince(before), wanted) << accesses[i].first;
+    }
+}
+
+// A bit-bang read is ftdi_read_pins' one control transfer; an MPSSE read asks with 0x81/0x83 and 0x87 (send
+// immediate) and takes the answer in one bulk read. Control 0x05 drives its pins as 0x0E (bits 0, 1, 3 inverted),
+// MPSSE writes carry the levels and the directions of their byte.
+INSTANTIATE_TEST_SUITE_P(
+    FtdiPortTest, Costs,
+    ::testing::Values(
+        CostCase {"FT2232H", TYPE_2232H, 0x6010, {"out A5", "out 80 E0 F0", "control", "out 83 87, in"}},
+        CostCase {"FT4232H", TYPE_4232H, 0x6011, {"out A5", "out 0E", "control", "control"}},
+        CostCase {"FT232H", TYPE_232H, 0x6014, {"out 80 A5 FF", "out 82 0E 0F", "out 81 87, in", "out 83 87, in"}},
+        CostCase {"FT232R", TYPE_R, 0x6001, {"out A5", "none", "control", "none"}},
+        CostCase {"FT231X", TYPE_230X, 0x6015, {"out A5", "none", "control", "none"}}),
+    PrintedName());
+
 TEST_F(FtdiPortTest, Ft2232hRunsDataInBitBangOnAAndTheRestInMpsseOnB)
 {
     plug(TYPE_2232H, 0x6010);
@@ -181,14 +263,40 @@ TEST_F(FtdiPortTest, Ft2232hRunsDataInBitBangOnAAndTheRestInMpsseOnB)
     EXPECT_FALSE(board().c().claimed);
 }
 
-TEST_F(FtdiPortTest, OpensTheOtherInterfacesOnTheBoardTheDescriptionChose)
+struct DescriptionCase {
+    const char* name;
+    const char* description;
+    std::vector<std::string> opened; // the interfaces opened, each with the description it was opened by
+};
+
+void PrintTo(const DescriptionCase& c, std::ostream* out)
 {
+    *out << c.name;
+}
+
+class Descriptions : public FtdiPortTest, public ::testing::WithParamInterface<DescriptionCase> {};
+
+TEST_P(Descriptions, OpensTheOtherInterfacesOnTheBoardTheDescriptionChose)
+{
+    const DescriptionCase& c = GetParam();
     plug(TYPE_R, 0x6001, 1, 3);
     plug(TYPE_2232H, 0x6010, 2, 7).serial = "FTB";
-    const auto port = open("s:0x0403:0x6010:FTB");
+    plug(TYPE_2232H, 0x6010, 3, 9).serial = "FTC";
+    const auto port = open(c.description);
     ASSERT_TRUE(port) << refusal.reason;
-    EXPECT_EQ(fakeftdi::library().opened, (std::vector<std::string> {"A s:0x0403:0x6010:FTB", "B d:2/7"}));
+    EXPECT_EQ(fakeftdi::library().opened, c.opened);
+    EXPECT_EQ(port->description(), std::string("kind=ftdi\ndevice=") + c.description + "\nchip=FT2232H");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    FtdiPortTest, Descriptions,
+    ::testing::Values(
+        DescriptionCase {"BySerial", "s:0x0403:0x6010:FTB", {"A s:0x0403:0x6010:FTB", "B d:2/7"}},
+        DescriptionCase {"ByProduct", "i:0x0403:0x6010", {"A i:0x0403:0x6010", "B d:2/7"}},
+        // The index counts the boards of that product, from 0.
+        DescriptionCase {"ByProductAndIndex", "i:0x0403:0x6010:1", {"A i:0x0403:0x6010:1", "B d:3/9"}},
+        DescriptionCase {"ByWhereItSits", "d:3/9", {"A d:3/9", "B d:3/9"}}),
+    PrintedName());
 
 TEST_F(FtdiPortTest, WithoutADescriptionTakesTheFirstBoardFound)
 {
@@ -295,6 +403,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase {"NoBoard", [](Refusals&) {}, "", "no FTDI board found", "lsusb must list it with ID 0403:6001"},
         RefusalCase {"NoBoardMatches", [](Refusals& t) { t.plug(TYPE_2232H, 0x6010); }, "s:0x0403:0x6010:NOPE",
                      "no FTDI board matches KELVO_LPT_DEVICE=\"s:0x0403:0x6010:NOPE\"", kDescriptionFix},
+        RefusalCase {"NoBoardAtThatIndex", [](Refusals& t) { t.plug(TYPE_2232H, 0x6010); }, "i:0x0403:0x6010:1",
+                     "no FTDI board matches KELVO_LPT_DEVICE=\"i:0x0403:0x6010:1\"", kDescriptionFix},
         RefusalCase {"NotADescription", [](Refusals& t) { t.plug(TYPE_2232H, 0x6010); }, "ftdi0",
                      "KELVO_LPT_DEVICE=\"ftdi0\" is not a libftdi device description", kDescriptionFix},
         RefusalCase {"HeldByAnotherProgram", [](Refusals& t) { t.plug(TYPE_2232H, 0x6010).a().openResult = -5; }, "",
