@@ -1,11 +1,15 @@
 #include "diagram/sigrok.h"
 
+#include "files/outofmemory.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <new>
 
 namespace diagram::sigrok {
 
@@ -69,7 +73,14 @@ bool exportSession(const PortRecorder& recording, const files::ExportRange& rang
         error = ran.ok ? converted.errorString() : ran.message;
         return false;
     }
-    return files::exportBytes(converted.readAll(), path, error);
+    QByteArray bytes;
+    try {
+        bytes = converted.readAll();
+    } catch (const std::bad_alloc&) {
+        error = files::kOutOfMemory; // a session larger than the memory left; the older file stays
+        return false;
+    }
+    return files::exportBytes(bytes, path, error);
 }
 
 } // namespace diagram::sigrok

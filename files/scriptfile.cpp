@@ -160,21 +160,25 @@ try {
 
 DiskStamp writeScriptFile(const QString& path, const ScriptRows& rows, const QString& picturePath)
 try {
-    const platform::EIniFileException unableToWrite(
-        QCoreApplication::translate("files::ScriptFile", "Unable to write to %1").arg(path));
+    // The message stays the same whatever failed; the reason goes with it as the details.
+    const auto unableToWrite = [&](const QString& reason) {
+        return platform::EIniFileException(
+            QCoreApplication::translate("files::ScriptFile", "Unable to write to %1").arg(path), reason);
+    };
+    // The target is checked first, so that a pipe or a device is refused for what it is.
+    AtomicFile file(path);
+    if (!file.open())
+        throw unableToWrite(file.error());
     std::optional<QByteArray> present;
     try {
         present = readFileBytes(path);
-    } catch (const platform::EFOpenError&) {
-        throw unableToWrite; // what cannot be read cannot be updated without losing it
+    } catch (const platform::EFOpenError& error) {
+        throw unableToWrite(error.message()); // what cannot be read cannot be updated without losing it
     }
-    AtomicFile file(path);
-    if (!file.open())
-        throw unableToWrite;
     const bool merged = mergeScript(present ? QByteArrayView(*present) : QByteArrayView(), rows, picturePath,
                                     [&](QByteArrayView piece) { return file.write(piece.data(), size_t(piece.size())); });
     if (!merged || !file.commit())
-        throw unableToWrite;
+        throw unableToWrite(file.error());
     return diskStampOf(path);
 } catch (const std::bad_alloc&) {
     throw platform::EIniFileException(

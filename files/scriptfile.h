@@ -53,7 +53,8 @@ OpenedScript openScriptFile(const QString& path);
 // Writes the rows (sections "1".."n") and the Image section into the file's present content as files/scriptsave.h
 // tells: every other row section ("k" above n, and repeats) is erased, anything else stays as it was. A file
 // that starts with the UTF-8 mark keeps it and gets its values in UTF-8. The file is replaced in one step: on
-// any failure it keeps its old content and platform::EIniFileException "Unable to write to <path>" is thrown.
+// any failure it keeps its old content and platform::EIniFileException "Unable to write to <path>" is thrown,
+// with the reason (e.g. "No space left on device") as its details.
 // Gives the saved file's stamp, for changedOnDisk.
 DiskStamp writeScriptFile(const QString& path, const ScriptRows& rows, const QString& picturePath);
 

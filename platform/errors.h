@@ -8,12 +8,18 @@ namespace platform {
 
 class Exception : public std::exception {
 public:
-    explicit Exception(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
+    // details: why it happened, shown below the message, which keeps its own text.
+    explicit Exception(QString message, QString details = {})
+        : message_(std::move(message)), details_(std::move(details)), utf8_(message_.toStdString())
+    {
+    }
     const QString& message() const { return message_; }
+    const QString& details() const { return details_; }
     const char* what() const noexcept override { return utf8_.c_str(); }
 
 private:
     QString message_;
+    QString details_;
     std::string utf8_;
 };
 

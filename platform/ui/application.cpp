@@ -32,7 +32,7 @@ void Application::showException(const std::exception& error)
 {
     const auto* own = dynamic_cast<const Exception*>(&error);
     const QString text = own ? own->message() : QString::fromUtf8(error.what());
-    messageBoxes().show(text, applicationTitle(), MessageIcon::Error);
+    messageBoxes().showDetailed(text, own ? own->details() : QString(), applicationTitle(), MessageIcon::Error);
 }
 
 void Application::terminate()

@@ -10,7 +10,7 @@ public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // The application's error report: a message box with the error's text.
+    // The application's error report: a message box with the error's text, and its details below it.
     static void showException(const std::exception& error);
     // Ends the application as soon as its message loop runs (or at once, when it runs already).
     static void terminate();

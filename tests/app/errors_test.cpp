@@ -41,3 +41,15 @@ TEST(ErrorReport, AGuardedHandlerReportsAndReturns)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Unable to write to /x.par"));
 }
+
+TEST(ErrorReport, AnErrorsDetailsAreShownBelowItsText)
+{
+    RecordingMessageBoxes boxes;
+    platform::guarded([] {
+        throw platform::EIniFileException(QStringLiteral("Unable to write to /x.par"),
+                                          QStringLiteral("No space left on device"));
+    });
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Unable to write to /x.par"));
+    EXPECT_EQ(boxes.shown[0].details, QStringLiteral("No space left on device"));
+}

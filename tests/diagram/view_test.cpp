@@ -2,6 +2,8 @@
 #include "diagram/timeformat.h"
 #include "port/portlines.h"
 #include "tests/diagram/diagramfixture.h"
+#include "tests/files/smalldisk.h"
+#include "tests/support/files.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -11,6 +13,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cerrno>
+#include <cstring>
 #include <random>
 
 #include "tests/support/files.h"
@@ -349,6 +353,25 @@ TEST_F(DiagramTest, AnExportThatFailsSaysSo)
     exportAsOffered();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Не удалось записать /nonexistent/folder/run.vcd")));
+}
+
+TEST_F(DiagramTest, AnExportOntoAFullDiskNamesTheReason)
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << SmallDisk::kUnavailable;
+    const QString target = disk.path("run.vcd");
+    put(target, "the older export");
+    disk.fill();
+    out(DataPort, 0x01);
+    advanceMs(10);
+    dialogs.answers = {target};
+    exportAsOffered();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Не удалось записать %1").arg(target)));
+    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(contentOf(target), QByteArray("the older export"));
 }
 
 } // namespace

@@ -34,12 +34,12 @@ inline rlim_t addressSpaceOf(const QString& statusFile)
     return 0;
 }
 
-// What work said, from a child limited to its present address space and kHeadroomBytes more; "(child died)"
+// What work said, from a child limited to its present address space and headroom more; "(child died)"
 // when it did not get to say anything.
-inline QString saidWithLittleMemory(const std::function<QString()>& work)
+inline QString saidWithLittleMemory(const std::function<QString()>& work, rlim_t headroom = kHeadroomBytes)
 {
-    const ChildOutcome outcome = runInChild([&work] {
-        const rlimit limit{addressSpaceOf(QStringLiteral("/proc/self/status")) + kHeadroomBytes, RLIM_INFINITY};
+    const ChildOutcome outcome = runInChild([&work, headroom] {
+        const rlimit limit{addressSpaceOf(QStringLiteral("/proc/self/status")) + headroom, RLIM_INFINITY};
         ::setrlimit(RLIMIT_AS, &limit);
         return work().toStdString();
     });

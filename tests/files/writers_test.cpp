@@ -1,5 +1,6 @@
 // Every writer of the program (the script save, the diagram's export, lptrun --vcd) onto what may be at its
 // target: a pipe, a device, a full disk, an older file with its own permissions, a chain of links.
+#include "diagram/sigrok.h"
 #include "files/scriptfile.h"
 #include "files/vcdwriter.h"
 #include "platform/errors.h"
@@ -25,11 +26,14 @@ namespace {
 struct Written {
     bool ok;
     QString message; // what the user is told when it failed
+    QString details = {}; // shown below the message, where the message keeps a fixed text
 };
 
 struct Writer {
     const char* name;
     std::function<Written(const QString& target, const QTemporaryDir& scratch)> write;
+    // Why the writer cannot run here (a program it needs is missing); empty when it can.
+    std::function<QString()> unavailable = [] { return QString(); };
 };
 
 void PrintTo(const Writer& writer, std::ostream* out)
@@ -46,19 +50,49 @@ Written saveScript(const QString& target, const QTemporaryDir&)
         files::writeScriptFile(target, script, QString());
         return {true, {}};
     } catch (const platform::Exception& error) {
-        return {false, error.message()};
+        return {false, error.message(), error.details()};
     }
 }
 
-Written exportRecording(const QString& target, const QTemporaryDir&)
+// A recording of ten accesses, a millisecond apart, handed to one of the diagram's exports.
+template <typename Export>
+Written exportRecordingAs(Export exportTo)
 {
     int64_t ns = 0;
     PortRecorder recorder([&ns] { return ns; }, 4096);
     for (int i = 0; i < 10; ++i, ns += 1'000'000)
         recorder.portAccessed(DataPort, uint8_t(i), true);
     QString error;
-    const bool ok = files::exportVcd(recorder, files::wholeRecording(recorder), 1000, target, error);
+    const bool ok = exportTo(recorder, files::wholeRecording(recorder), error);
     return {ok, error};
+}
+
+Written exportRecording(const QString& target, const QTemporaryDir&)
+{
+    return exportRecordingAs([&](const PortRecorder& recorder, const files::ExportRange& range, QString& error) {
+        return files::exportVcd(recorder, range, 1000, target, error);
+    });
+}
+
+Written exportCsv(const QString& target, const QTemporaryDir&)
+{
+    return exportRecordingAs([&](const PortRecorder& recorder, const files::ExportRange& range, QString& error) {
+        return files::exportCsv(recorder, range, target, error);
+    });
+}
+
+Written exportSigrokSession(const QString& target, const QTemporaryDir&)
+{
+    return exportRecordingAs([&](const PortRecorder& recorder, const files::ExportRange& range, QString& error) {
+        return diagram::sigrok::exportSession(recorder, range, 1000, target, error);
+    });
+}
+
+QString withoutSigrok()
+{
+    return diagram::sigrok::program().isEmpty()
+               ? QStringLiteral("sigrok-cli is not installed (scripts/test.sh installs it)")
+               : QString();
 }
 
 Written runWithVcd(const QString& target, const QTemporaryDir& scratch)
@@ -71,6 +105,11 @@ Written runWithVcd(const QString& target, const QTemporaryDir& scratch)
 
 class EveryWriter : public ::testing::TestWithParam<Writer> {
 protected:
+    void SetUp() override
+    {
+        if (const QString missing = GetParam().unavailable(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+    }
     Written write(const QString& target) { return GetParam().write(target, scratch); }
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
     static mode_t typeOf(const QString& file)
@@ -92,6 +131,13 @@ protected:
         else
             EXPECT_TRUE(written.message.contains(QStringLiteral("it is %1, not a regular file").arg(QLatin1String(what))))
                 << written.message.toStdString();
+        expectTheReason(written, QStringLiteral("it is %1, not a regular file").arg(QLatin1String(what)));
+    }
+    // A save's message is the same whatever failed, so its reason comes as the details.
+    static void expectTheReason(const Written& written, const QString& reason)
+    {
+        const QString shown = written.message + u'\n' + written.details;
+        EXPECT_TRUE(shown.contains(reason)) << shown.toStdString();
     }
 
     QTemporaryDir dir;
@@ -137,6 +183,7 @@ TEST_P(EveryWriter, KeepsTheOldFileOnAFullDisk)
         EXPECT_EQ(written.message, QStringLiteral("Unable to write to ") + old);
     else
         EXPECT_TRUE(written.message.contains(QStringLiteral("No space left on device"))) << written.message.toStdString();
+    expectTheReason(written, QStringLiteral("No space left on device"));
     EXPECT_EQ(contentOf(old), QByteArray("the older file, kept whole"));
     EXPECT_EQ(entriesOf(QFileInfo(old).path()), before) << "a temporary file was left behind";
 }
@@ -171,6 +218,8 @@ TEST_P(EveryWriter, FollowsAChainOfLinksToAMissingFile)
 
 INSTANTIATE_TEST_SUITE_P(Files, EveryWriter,
                          ::testing::Values(Writer{"ScriptSave", saveScript}, Writer{"DiagramExport", exportRecording},
+                                           Writer{"DiagramCsv", exportCsv},
+                                           Writer{"DiagramSigrokSession", exportSigrokSession, withoutSigrok},
                                            Writer{"LptrunVcd", runWithVcd}),
                          PrintedName());
 
