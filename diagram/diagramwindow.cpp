@@ -40,6 +40,8 @@ constexpr int kZeroRunStart = 1;
 constexpr int kScrollSteps = 1'000'000;
 constexpr qint64 kFollowingScrollMs = 250;
 constexpr int kRefreshesPerFollowingFrame = 2;
+// "обычный": how long at least a match stays in view before the view follows again.
+constexpr int64_t kMatchHoldNs = 1'000'000'000;
 
 QToolButton* makeButton(const char* name, const QString& text, bool checkable, QWidget* parent)
 {
@@ -54,7 +56,8 @@ QToolButton* makeButton(const char* name, const QString& text, bool checkable, Q
 } // namespace
 
 DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, const QWidget* owner)
-    : QWidget(nullptr, Qt::Window), recording_(recording), sampler_(sampler), owner_(owner)
+    : QWidget(nullptr, Qt::Window), recording_(recording), sampler_(sampler), owner_(owner),
+      decodeDeadlineMs_(kDecodeDeadlineMs)
 {
     setObjectName(QStringLiteral("DiagramWindow"));
     setWindowTitle(tr("Временная диаграмма"));
@@ -96,6 +99,9 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     NextEventButton->setToolTip(tr("Следующее событие триггера (F3)"));
     DecodeButton = makeButton("DecodeButton", tr("Декодировать…"), false, this);
     DecodeButton->setToolTip(tr("Декодер sigrok-cli: spi, i2c, uart, parallel"));
+    DecodeProgress = new QLabel(this);
+    DecodeProgress->setObjectName(QStringLiteral("DecodeProgress"));
+    DecodeProgress->hide();
     ExportButton = makeButton("ExportButton", tr("Экспорт…"), false, this);
     // Two rows: the recording and the view above, finding and saving below.
     for (QWidget* tool : std::initializer_list<QWidget*>{FollowButton, FitButton, ClearButton, PauseButton, SampleBox,
@@ -105,7 +111,8 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     tools->addWidget(ZeroBox);
     auto* finding = new QHBoxLayout;
     column->addLayout(finding);
-    for (QWidget* tool : std::initializer_list<QWidget*>{TriggerButton, PrevEventButton, NextEventButton, DecodeButton})
+    for (QWidget* tool :
+         std::initializer_list<QWidget*>{TriggerButton, PrevEventButton, NextEventButton, DecodeButton, DecodeProgress})
         finding->addWidget(tool);
     finding->addStretch(1);
     finding->addWidget(ExportButton);
@@ -152,6 +159,8 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     // Frames move the bar a little each (the window follows, or the recording grows); a few times a second is
     // enough to see it, and repainting it every frame would cost more than the traces.
     connect(view, &TraceView::windowChanged, this, [this] {
+        if (!inFrame_)
+            matchHeldSinceNs_.reset(); // the user took the view: it stays where they put it
         if (!inFrame_ || scrollShown_.hasExpired(kFollowingScrollMs))
             showScrollRange();
         // A resting pointer points at another time once the window moves under it.
@@ -175,6 +184,7 @@ void DiagramWindow::refresh()
     inFrame_ = true;
     view->refresh();
     inFrame_ = false;
+    followAgainAfterMatch();
     if (!trigger_)
         return;
     const std::vector<int64_t> matches = trigger_->scan(recording_, recording_.end());
@@ -187,6 +197,18 @@ void DiagramWindow::refresh()
         setTrigger(std::nullopt);
     } else {
         showMatch(matches.back());
+        matchHeldSinceNs_ = recording_.now();
+    }
+}
+
+void DiagramWindow::followAgainAfterMatch()
+{
+    if (!matchHeldSinceNs_)
+        return;
+    const int64_t now = recording_.now();
+    if (now - *matchHeldSinceNs_ >= kMatchHoldNs && now >= view->endNs()) {
+        matchHeldSinceNs_.reset();
+        view->setFollowing(true);
     }
 }
 
@@ -214,6 +236,7 @@ void DiagramWindow::setTrigger(const std::optional<TriggerSettings>& settings)
     } else {
         trigger_.reset();
     }
+    matchHeldSinceNs_.reset();
     TriggerButton->setChecked(trigger_.has_value());
 }
 
@@ -234,6 +257,7 @@ void DiagramWindow::jumpToMatch(bool forward)
         showMatch(*next);
     else if (!forward && next != marks.begin())
         showMatch(*std::prev(next));
+    matchHeldSinceNs_.reset(); // looked up by hand: it stays until the user moves on
 }
 
 void DiagramWindow::showEvent(QShowEvent*)
@@ -338,8 +362,14 @@ void DiagramWindow::decodeRequested(const DecodeRequest& request)
 {
     DecodeButton->setEnabled(false); // one decode at a time; the window stays live while it runs
     DecodeButton->setText(tr("Декодирование…"));
+    const auto showProgress = [this](int elapsedMs) {
+        DecodeProgress->setText(tr("Декодирование идёт %1").arg(formatTime(int64_t(elapsedMs) * kNsPerMs, 100 * kNsPerMs, kNsPerSecond)));
+    };
+    showProgress(0);
+    DecodeProgress->show();
     QString error;
-    auto annotations = decode(recording_, request, error);
+    auto annotations = decode(recording_, request, error, decodeDeadlineMs_, showProgress);
+    DecodeProgress->hide();
     DecodeButton->setText(tr("Декодировать…"));
     DecodeButton->setEnabled(true);
     if (!annotations) {
@@ -347,7 +377,7 @@ void DiagramWindow::decodeRequested(const DecodeRequest& request)
                                       platform::applicationTitle(), platform::MessageIcon::Error);
         return;
     }
-    view->setDecoderRow(QString::fromLatin1(decoders()[size_t(request.decoder)].id), std::move(*annotations));
+    view->setDecoderRows(std::move(*annotations));
 }
 
 void DiagramWindow::ExportButtonClick()
