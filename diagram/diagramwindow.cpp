@@ -135,6 +135,7 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     // Following redraws at every second refresh of the screen: smooth to the eye at half the processor time.
     // Zooming and panning redraw at once.
     frameTimer_ = new QTimer(this);
+    frameTimer_->setObjectName(QStringLiteral("FrameTimer"));
     connect(frameTimer_, &QTimer::timeout, this, &DiagramWindow::refresh);
 
     connect(FollowButton, &QToolButton::clicked, this, [this] { view->setFollowing(true); });
@@ -173,10 +174,15 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     showReadout();
 }
 
+int DiagramWindow::frameIntervalMs(double refreshRate)
+{
+    const double rate = refreshRate > 1 ? refreshRate : 60.0;
+    return std::max(1, int(std::lround(kRefreshesPerFollowingFrame * 1000.0 / rate)));
+}
+
 void DiagramWindow::takeRefreshRate(const QScreen* screen)
 {
-    const double rate = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
-    frameTimer_->setInterval(std::max(1, int(std::lround(kRefreshesPerFollowingFrame * 1000.0 / rate))));
+    frameTimer_->setInterval(frameIntervalMs(screen ? screen->refreshRate() : 0));
 }
 
 void DiagramWindow::refresh()
