@@ -74,7 +74,7 @@ inline constexpr int kDecodeDeadlineMs = 60'000;
 // progress is called with the time taken so far while it runs. Nothing, with the reason and sigrok-cli's own
 // output, when that fails.
 std::optional<std::vector<DecodedRow>> decode(const PortRecorder& recording, const DecodeRequest& request,
-                                              QString& error, int deadlineMs = kDecodeDeadlineMs,
-                                              const std::function<void(int elapsedMs)>& progress = {});
+                                              QString& error, int deadlineMs,
+                                              const std::function<void(int elapsedMs)>& progress);
 
 } // namespace diagram

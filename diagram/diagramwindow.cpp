@@ -56,8 +56,7 @@ QToolButton* makeButton(const char* name, const QString& text, bool checkable, Q
 } // namespace
 
 DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, const QWidget* owner)
-    : QWidget(nullptr, Qt::Window), recording_(recording), sampler_(sampler), owner_(owner),
-      decodeDeadlineMs_(kDecodeDeadlineMs)
+    : QWidget(nullptr, Qt::Window), recording_(recording), sampler_(sampler), owner_(owner)
 {
     setObjectName(QStringLiteral("DiagramWindow"));
     setWindowTitle(tr("Временная диаграмма"));
@@ -369,7 +368,8 @@ void DiagramWindow::decodeRequested(const DecodeRequest& request)
     DecodeButton->setEnabled(false); // one decode at a time; the window stays live while it runs
     DecodeButton->setText(tr("Декодирование…"));
     const auto showProgress = [this](int elapsedMs) {
-        DecodeProgress->setText(tr("Декодирование идёт %1").arg(formatTime(int64_t(elapsedMs) * kNsPerMs, 100 * kNsPerMs, kNsPerSecond)));
+        DecodeProgress->setText(
+            tr("Декодирование идёт %1").arg(formatTime(int64_t(elapsedMs) * kNsPerMs, 100 * kNsPerMs, kNsPerSecond)));
     };
     showProgress(0);
     DecodeProgress->show();

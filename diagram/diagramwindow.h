@@ -114,7 +114,7 @@ private:
     std::optional<int64_t> matchShown_;
     std::optional<int64_t> matchHeldSinceNs_; // when "обычный" last jumped to a match, while it holds it
     QString exportName_;
-    int decodeDeadlineMs_;
+    int decodeDeadlineMs_ = kDecodeDeadlineMs;
     QElapsedTimer scrollShown_;
     bool inFrame_ = false; // the view's changes come from a frame, not from the user
 
