@@ -4,6 +4,7 @@
 #include "port/portlines.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -12,17 +13,17 @@ namespace diagram {
 namespace {
 
 constexpr int64_t kMostSamples = 20'000'000;
-constexpr int kDecodeDeadlineMs = 60'000;
 
 } // namespace
 
 const std::array<Decoder, 4>& decoders()
 {
     static const std::array<Decoder, 4> kDecoders{{
-        {"spi", "mosi-data:miso-data", {{"clk", true}, {"mosi", true}, {"miso", false}, {"cs", false}}},
-        {"i2c", "address-read:address-write:data-read:data-write", {{"scl", true}, {"sda", true}}},
-        {"uart", "rx-data", {{"rx", true}}},
-        {"parallel", "items",
+        {"spi", {{"spi MOSI", "mosi-data", 1}, {"spi MISO", "miso-data", 2}},
+         {{"clk", true}, {"mosi", true}, {"miso", false}, {"cs", false}}},
+        {"i2c", {{"i2c", "address-read:address-write:data-read:data-write", -1}}, {{"scl", true}, {"sda", true}}},
+        {"uart", {{"uart RX", "rx-data", -1}}, {{"rx", true}}},
+        {"parallel", {{"parallel", "items", -1}},
          {{"clk", true}, {"d0", true}, {"d1", false}, {"d2", false}, {"d3", false}, {"d4", false}, {"d5", false},
           {"d6", false}, {"d7", false}}},
     }};
@@ -49,7 +50,19 @@ int64_t samplePeriodFor(const files::ExportRange& range)
     return period;
 }
 
-QStringList decodeArguments(const DecodeRequest& request, const QString& vcdPath)
+std::vector<size_t> rowsToDecode(const DecodeRequest& request)
+{
+    const Decoder& decoder = decoders()[size_t(request.decoder)];
+    std::vector<size_t> rows;
+    for (size_t row = 0; row < decoder.rows.size(); ++row) {
+        const int channel = decoder.rows[row].channel;
+        if (channel < 0 || (size_t(channel) < request.lines.size() && request.lines[size_t(channel)] >= 0))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+QStringList decodeArguments(const DecodeRequest& request, const QString& vcdPath, size_t row)
 {
     const Decoder& decoder = decoders()[size_t(request.decoder)];
     // sigrok-cli's -P: the decoder's id, then each of its channels given a wire of the file, and its options.
@@ -65,7 +78,7 @@ QStringList decodeArguments(const DecodeRequest& request, const QString& vcdPath
         decoderWithChannels += QStringLiteral(":baudrate=%1").arg(request.baudRate);
     return {QStringLiteral("-I"), QStringLiteral("vcd"), QStringLiteral("-i"), vcdPath, QStringLiteral("-P"),
             decoderWithChannels, QStringLiteral("-A"),
-            QStringLiteral("%1=%2").arg(QString::fromLatin1(decoder.id), QString::fromLatin1(decoder.annotations)),
+            QStringLiteral("%1=%2").arg(QString::fromLatin1(decoder.id), QString::fromLatin1(decoder.rows[row].classes)),
             QStringLiteral("--protocol-decoder-samplenum")};
 }
 
@@ -82,8 +95,9 @@ std::vector<Annotation> readAnnotations(const QString& output, int64_t originNs,
     return annotations;
 }
 
-std::optional<std::vector<Annotation>> decode(const PortRecorder& recording, const DecodeRequest& request,
-                                              QString& error)
+std::optional<std::vector<DecodedRow>> decode(const PortRecorder& recording, const DecodeRequest& request,
+                                              QString& error, int deadlineMs,
+                                              const std::function<void(int elapsedMs)>& progress)
 {
     if (const auto reason = refusal(request)) {
         error = *reason;
@@ -96,12 +110,24 @@ std::optional<std::vector<Annotation>> decode(const PortRecorder& recording, con
         error = dir.isValid() ? error : dir.errorString();
         return std::nullopt;
     }
-    const sigrok::Ran ran = sigrok::run(decodeArguments(request, vcd), kDecodeDeadlineMs);
-    if (!ran.ok) {
-        error = ran.message;
-        return std::nullopt;
+    const Decoder& decoder = decoders()[size_t(request.decoder)];
+    std::vector<DecodedRow> rows;
+    QElapsedTimer elapsed; // over all the rows, for the progress shown
+    elapsed.start();
+    for (size_t row : rowsToDecode(request)) {
+        const int before = int(elapsed.elapsed());
+        const auto rowProgress = [&](int ms) {
+            if (progress)
+                progress(before + ms);
+        };
+        const sigrok::Ran ran = sigrok::run(decodeArguments(request, vcd, row), deadlineMs, rowProgress);
+        if (!ran.ok) {
+            error = ran.message;
+            return std::nullopt;
+        }
+        rows.push_back({QString::fromLatin1(decoder.rows[row].name), readAnnotations(ran.output, request.range.fromNs, sampleNs)});
     }
-    return readAnnotations(ran.output, request.range.fromNs, sampleNs);
+    return rows;
 }
 
 } // namespace diagram

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -20,9 +21,17 @@ struct DecoderChannel {
     bool required;
 };
 
+// One row of a decoder's annotations in the diagram: sigrok-cli's text output does not say which class an
+// annotation belongs to, so each row is a run of its own, with only its classes shown.
+struct AnnotationRow {
+    const char* name;    // the row's label
+    const char* classes; // the annotation classes it shows, for -A
+    int channel;         // the channel it needs a line on, or -1 when the decoder's required ones are enough
+};
+
 struct Decoder {
-    const char* id;          // sigrok's name: spi, i2c, uart, parallel
-    const char* annotations; // the annotation classes shown, for -A
+    const char* id; // sigrok's name: spi, i2c, uart, parallel
+    std::vector<AnnotationRow> rows;
     std::vector<DecoderChannel> channels;
 };
 
@@ -41,18 +50,31 @@ struct Annotation {
     QString text;
 };
 
+struct DecodedRow {
+    QString name;
+    std::vector<Annotation> annotations;
+};
+
 // Nothing, with the reason, when a required channel has no line.
 std::optional<QString> refusal(const DecodeRequest& request);
 // The sample period the temporary export uses: as fine as keeps the stretch within a few tens of millions of
 // samples, and never finer than 100 ns.
 int64_t samplePeriodFor(const files::ExportRange& range);
-QStringList decodeArguments(const DecodeRequest& request, const QString& vcdPath);
+// The decoder's rows whose channel has a line, in the decoder's order.
+std::vector<size_t> rowsToDecode(const DecodeRequest& request);
+// The arguments that decode the file's row (an index into the decoder's rows).
+QStringList decodeArguments(const DecodeRequest& request, const QString& vcdPath, size_t row);
 // sigrok-cli's "<first>-<last> <decoder>-<n>: <text>" lines, samples counted from originNs at sampleNs each.
 std::vector<Annotation> readAnnotations(const QString& output, int64_t originNs, int64_t sampleNs);
 
-// Exports the range, runs the decoder with a deadline and reads its annotations; nothing, with the reason and
-// sigrok-cli's own output, when that fails.
-std::optional<std::vector<Annotation>> decode(const PortRecorder& recording, const DecodeRequest& request,
-                                              QString& error);
+// A minute: a long stretch at a fine sample rate takes a while, and nothing legitimate takes that long.
+inline constexpr int kDecodeDeadlineMs = 60'000;
+
+// Exports the range, runs the decoder for each of its rows (each within deadlineMs) and reads their annotations;
+// progress is called with the time taken so far while it runs. Nothing, with the reason and sigrok-cli's own
+// output, when that fails.
+std::optional<std::vector<DecodedRow>> decode(const PortRecorder& recording, const DecodeRequest& request,
+                                              QString& error, int deadlineMs,
+                                              const std::function<void(int elapsedMs)>& progress);
 
 } // namespace diagram

@@ -40,6 +40,8 @@ constexpr int kZeroRunStart = 1;
 constexpr int kScrollSteps = 1'000'000;
 constexpr qint64 kFollowingScrollMs = 250;
 constexpr int kRefreshesPerFollowingFrame = 2;
+// "обычный": how long at least a match stays in view before the view follows again.
+constexpr int64_t kMatchHoldNs = 1'000'000'000;
 
 QToolButton* makeButton(const char* name, const QString& text, bool checkable, QWidget* parent)
 {
@@ -96,6 +98,9 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     NextEventButton->setToolTip(tr("Следующее событие триггера (F3)"));
     DecodeButton = makeButton("DecodeButton", tr("Декодировать…"), false, this);
     DecodeButton->setToolTip(tr("Декодер sigrok-cli: spi, i2c, uart, parallel"));
+    DecodeProgress = new QLabel(this);
+    DecodeProgress->setObjectName(QStringLiteral("DecodeProgress"));
+    DecodeProgress->hide();
     ExportButton = makeButton("ExportButton", tr("Экспорт…"), false, this);
     // Two rows: the recording and the view above, finding and saving below.
     for (QWidget* tool : std::initializer_list<QWidget*>{FollowButton, FitButton, ClearButton, PauseButton, SampleBox,
@@ -105,7 +110,8 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     tools->addWidget(ZeroBox);
     auto* finding = new QHBoxLayout;
     column->addLayout(finding);
-    for (QWidget* tool : std::initializer_list<QWidget*>{TriggerButton, PrevEventButton, NextEventButton, DecodeButton})
+    for (QWidget* tool :
+         std::initializer_list<QWidget*>{TriggerButton, PrevEventButton, NextEventButton, DecodeButton, DecodeProgress})
         finding->addWidget(tool);
     finding->addStretch(1);
     finding->addWidget(ExportButton);
@@ -128,6 +134,7 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     // Following redraws at every second refresh of the screen: smooth to the eye at half the processor time.
     // Zooming and panning redraw at once.
     frameTimer_ = new QTimer(this);
+    frameTimer_->setObjectName(QStringLiteral("FrameTimer"));
     connect(frameTimer_, &QTimer::timeout, this, &DiagramWindow::refresh);
 
     connect(FollowButton, &QToolButton::clicked, this, [this] { view->setFollowing(true); });
@@ -152,6 +159,8 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     // Frames move the bar a little each (the window follows, or the recording grows); a few times a second is
     // enough to see it, and repainting it every frame would cost more than the traces.
     connect(view, &TraceView::windowChanged, this, [this] {
+        if (!inFrame_)
+            matchHeldSinceNs_.reset(); // the user took the view: it stays where they put it
         if (!inFrame_ || scrollShown_.hasExpired(kFollowingScrollMs))
             showScrollRange();
         // A resting pointer points at another time once the window moves under it.
@@ -164,10 +173,15 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     showReadout();
 }
 
+int DiagramWindow::frameIntervalMs(double refreshRate)
+{
+    const double rate = refreshRate > 1 ? refreshRate : 60.0;
+    return std::max(1, int(std::lround(kRefreshesPerFollowingFrame * 1000.0 / rate)));
+}
+
 void DiagramWindow::takeRefreshRate(const QScreen* screen)
 {
-    const double rate = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
-    frameTimer_->setInterval(std::max(1, int(std::lround(kRefreshesPerFollowingFrame * 1000.0 / rate))));
+    frameTimer_->setInterval(frameIntervalMs(screen ? screen->refreshRate() : 0));
 }
 
 void DiagramWindow::refresh()
@@ -175,6 +189,7 @@ void DiagramWindow::refresh()
     inFrame_ = true;
     view->refresh();
     inFrame_ = false;
+    followAgainAfterMatch();
     if (!trigger_)
         return;
     const std::vector<int64_t> matches = trigger_->scan(recording_, recording_.end());
@@ -187,6 +202,18 @@ void DiagramWindow::refresh()
         setTrigger(std::nullopt);
     } else {
         showMatch(matches.back());
+        matchHeldSinceNs_ = recording_.now();
+    }
+}
+
+void DiagramWindow::followAgainAfterMatch()
+{
+    if (!matchHeldSinceNs_)
+        return;
+    const int64_t now = recording_.now();
+    if (now - *matchHeldSinceNs_ >= kMatchHoldNs && now >= view->endNs()) {
+        matchHeldSinceNs_.reset();
+        view->setFollowing(true);
     }
 }
 
@@ -214,6 +241,7 @@ void DiagramWindow::setTrigger(const std::optional<TriggerSettings>& settings)
     } else {
         trigger_.reset();
     }
+    matchHeldSinceNs_.reset();
     TriggerButton->setChecked(trigger_.has_value());
 }
 
@@ -234,6 +262,7 @@ void DiagramWindow::jumpToMatch(bool forward)
         showMatch(*next);
     else if (!forward && next != marks.begin())
         showMatch(*std::prev(next));
+    matchHeldSinceNs_.reset(); // looked up by hand: it stays until the user moves on
 }
 
 void DiagramWindow::showEvent(QShowEvent*)
@@ -338,8 +367,15 @@ void DiagramWindow::decodeRequested(const DecodeRequest& request)
 {
     DecodeButton->setEnabled(false); // one decode at a time; the window stays live while it runs
     DecodeButton->setText(tr("Декодирование…"));
+    const auto showProgress = [this](int elapsedMs) {
+        DecodeProgress->setText(
+            tr("Декодирование идёт %1").arg(formatTime(int64_t(elapsedMs) * kNsPerMs, 100 * kNsPerMs, kNsPerSecond)));
+    };
+    showProgress(0);
+    DecodeProgress->show();
     QString error;
-    auto annotations = decode(recording_, request, error);
+    auto annotations = decode(recording_, request, error, decodeDeadlineMs_, showProgress);
+    DecodeProgress->hide();
     DecodeButton->setText(tr("Декодировать…"));
     DecodeButton->setEnabled(true);
     if (!annotations) {
@@ -347,7 +383,7 @@ void DiagramWindow::decodeRequested(const DecodeRequest& request)
                                       platform::applicationTitle(), platform::MessageIcon::Error);
         return;
     }
-    view->setDecoderRow(QString::fromLatin1(decoders()[size_t(request.decoder)].id), std::move(*annotations));
+    view->setDecoderRows(std::move(*annotations));
 }
 
 void DiagramWindow::ExportButtonClick()

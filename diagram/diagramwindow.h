@@ -2,6 +2,7 @@
 // "Временная диаграмма": the recording as a logic analyser shows it, live, with its controls: follow, fit,
 // clear, pause recording, the zero of the times, the trigger and its events, "Опрос входов", "Экспорт…", a scroll bar and the cursor and marker readout.
 // A window of its own, never modal, opened beside its owner; closing it only hides it, and recording goes on.
+#include "diagram/decoder.h"
 #include "diagram/trigger.h"
 #include "files/vcdwriter.h"
 #include "port/portrecorder.h"
@@ -25,7 +26,6 @@ namespace diagram {
 
 class TraceView;
 struct ExportChoice;
-struct DecodeRequest;
 
 class DiagramWindow final : public QWidget {
     Q_OBJECT
@@ -37,6 +37,9 @@ public:
     void refresh();
     // A run began at ns: the default zero of the ruler and the readouts from now on.
     void setRunStart(int64_t ns);
+    // The frame timer's interval on a screen refreshing at refreshRate (60 Hz when it does not say): a frame
+    // every second refresh.
+    static int frameIntervalMs(double refreshRate);
 
     TraceView* view = nullptr;
     QToolButton* FollowButton = nullptr;
@@ -50,6 +53,7 @@ public:
     QToolButton* PrevEventButton = nullptr;
     QToolButton* NextEventButton = nullptr;
     QToolButton* DecodeButton = nullptr;
+    QLabel* DecodeProgress = nullptr; // while a decode runs: for how long so far
     QToolButton* ExportButton = nullptr;
     QScrollBar* ScrollBar = nullptr;
     QLabel* ReadoutLabel = nullptr;
@@ -59,8 +63,10 @@ public:
     // Opens "Триггер" (window-modal, nothing waits); OK arms the trigger from then on.
     void TriggerButtonClick();
     void setTrigger(const std::optional<TriggerSettings>& settings);
-    // Opens "Декодировать" (window-modal); OK runs sigrok-cli and shows its annotations as a row.
+    // Opens "Декодировать" (window-modal); OK runs sigrok-cli and shows its annotations, a row per kind.
     void DecodeButtonClick();
+    // How long a decoder's run may take before it is given up.
+    void setDecodeDeadline(int ms) { decodeDeadlineMs_ = ms; }
 
 signals:
     // F1: the help on the diagram.
@@ -91,6 +97,9 @@ private:
     std::optional<files::ExportRange> betweenMarkers() const;
     // Puts ns at the trigger's share of the view.
     void showMatch(int64_t ns);
+    // "обычный" holds a match in view for a second at least, and until the newest moment reaches the view's
+    // right edge; then the view follows again, until the next match.
+    void followAgainAfterMatch();
     // "Следующее событие" / "Предыдущее": from the match last shown, or from the view's edge.
     void jumpToMatch(bool forward);
 
@@ -103,7 +112,9 @@ private:
     TriggerSettings triggerSettings_;
     std::optional<TriggerScan> trigger_;
     std::optional<int64_t> matchShown_;
+    std::optional<int64_t> matchHeldSinceNs_; // when "обычный" last jumped to a match, while it holds it
     QString exportName_;
+    int decodeDeadlineMs_ = kDecodeDeadlineMs;
     QElapsedTimer scrollShown_;
     bool inFrame_ = false; // the view's changes come from a frame, not from the user
 

@@ -61,8 +61,10 @@ QString readoutText(const PortRecorder& recording, const TraceView& view)
             markers << QStringLiteral("%1: %2").arg(which == 0 ? QStringLiteral("A") : QStringLiteral("B"),
                                                    formatTime(*marker - zero));
     if (const auto delta = view.markerDelta()) {
-        markers << QStringLiteral("B − A: %1").arg(formatTime(*delta))
-                << QStringLiteral("1/(B − A): %1").arg(formatFrequency(std::abs(*delta)));
+        // In time order: B before A reads as A − B, never as a negative time beside a positive frequency.
+        const QString difference = *delta < 0 ? QStringLiteral("A − B") : QStringLiteral("B − A");
+        markers << QStringLiteral("%1: %2").arg(difference, formatTime(std::abs(*delta)))
+                << QStringLiteral("1/(%1): %2").arg(difference, formatFrequency(std::abs(*delta)));
         if (const auto line = view.lineUnderPointer())
             between = statsText(recording, view, *line);
     }

@@ -1,5 +1,6 @@
 #include "diagram/sigrok.h"
 
+#include "diagram/timeformat.h"
 #include "files/outofmemory.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ QString program()
     return QStandardPaths::findExecutable(QString::fromLatin1(kPackage));
 }
 
-Ran run(const QStringList& args, int deadlineMs)
+Ran run(const QStringList& args, int deadlineMs, const std::function<void(int elapsedMs)>& progress)
 {
     const QString path = program();
     if (path.isEmpty())
@@ -44,9 +45,11 @@ Ran run(const QStringList& args, int deadlineMs)
         if (elapsed.hasExpired(deadlineMs)) {
             process.kill();
             process.waitForFinished(1000);
-            return {false, {}, QCoreApplication::translate("diagram::Sigrok", "sigrok-cli не закончил работу за %1 с.")
-                                   .arg(deadlineMs / 1000)};
+            return {false, {}, QCoreApplication::translate("diagram::Sigrok", "sigrok-cli не закончил работу за %1.")
+                                   .arg(formatTime(int64_t(deadlineMs) * kNsPerMs))};
         }
+        if (progress)
+            progress(int(elapsed.elapsed()));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     const QString err = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();

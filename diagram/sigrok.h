@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace diagram::sigrok {
 
 inline constexpr const char* kPackage = "sigrok-cli";
@@ -19,8 +21,8 @@ struct Ran {
     QString message; // what went wrong, with the tool's own error output
 };
 // Runs sigrok-cli with args; while it runs, the events of the user interface are served, so the window stays
-// live; gives up after deadlineMs.
-Ran run(const QStringList& args, int deadlineMs);
+// live, and progress (when given) hears the time taken so far; gives up after deadlineMs.
+Ran run(const QStringList& args, int deadlineMs, const std::function<void(int elapsedMs)>& progress = {});
 
 // The range as a sigrok session (.sr) that PulseView opens, sampled every samplePeriodNs: a temporary VCD with
 // that timescale, converted by sigrok-cli, then written to path like every other export.

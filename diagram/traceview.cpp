@@ -146,13 +146,18 @@ void TraceView::setMarker(int which, int64_t ns)
     emit markersChanged();
 }
 
-void TraceView::setDecoderRow(const QString& name, std::vector<Annotation> annotations)
+void TraceView::setDecoderRows(std::vector<DecodedRow> rows)
 {
-    decoderName_ = name;
-    decoded_ = std::move(annotations);
-    setMinimumHeight(rowTop(kRowCount + (name.isEmpty() ? 0 : 1)) + 1);
-    labels_ = QPixmap(); // the row's name
+    decoded_ = std::move(rows);
+    setMinimumHeight(rowTop(rowsShown()) + 1);
+    labels_ = QPixmap(); // the rows' names
     update();
+}
+
+const std::vector<Annotation>& TraceView::decoderRow(size_t row) const
+{
+    static const std::vector<Annotation> kNone;
+    return row < decoded_.size() ? decoded_[row].annotations : kNone;
 }
 
 void TraceView::addTriggerMark(int64_t ns)
@@ -247,8 +252,8 @@ void TraceView::showFrame(const TimeWindow& before)
         update(QRect(kLabelWidth, 0, std::min(lostTo, width()) - kLabelWidth, height()));
     // The bus's values and the annotations are placed by what is in view.
     update(QRect(kLabelWidth, rowTop(0), plotWidth(), kRowHeight));
-    if (!decoderName_.isEmpty())
-        update(QRect(kLabelWidth, rowTop(kRowCount), plotWidth(), kRowHeight));
+    if (!decoded_.empty())
+        update(QRect(kLabelWidth, rowTop(kRowCount), plotWidth(), rowTop(rowsShown()) - rowTop(kRowCount)));
     if (!cursorX_)
         return;
     update(QRect(0, 0, kLabelWidth, height())); // the values under a resting pointer
@@ -294,7 +299,8 @@ void TraceView::paintPart(QPainter& painter, const QRect& part)
     if (part.top() < kRulerHeight)
         paintRuler(painter, part);
     paintBusValues(painter, part);
-    paintDecoderRow(painter, part);
+    for (int row = 0; row < int(decoded_.size()); ++row)
+        paintDecoderRow(painter, part, row);
     paintMarks(painter);
     if (part.left() < kLabelWidth)
         paintLabels(painter, part);
@@ -350,7 +356,8 @@ void TraceView::paintLabels(QPainter& painter, const QRect& part)
         names.setPen(kText);
         names.drawText(valueRect(0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("DATA"));
         names.setPen(kText);
-        names.drawText(valueRect(kRowCount), Qt::AlignLeft | Qt::AlignVCenter, decoderName_);
+        for (int row = 0; row < int(decoded_.size()); ++row)
+            names.drawText(valueRect(kRowCount + row), Qt::AlignLeft | Qt::AlignVCenter, decoded_[size_t(row)].name);
         for (int line = 0; line < portlines::kCount; ++line) {
             names.setPen(look::lineColour(line));
             names.drawText(valueRect(line + 1), Qt::AlignLeft | Qt::AlignVCenter,
@@ -407,19 +414,20 @@ void TraceView::paintBusValues(QPainter& painter, const QRect& part)
 
 // Each annotation as a box over its samples, its text inside when it fits. Annotations narrower than a few
 // pixels are drawn as one filled column each pixel, so a zoomed-out view of thousands costs what the screen shows.
-void TraceView::paintDecoderRow(QPainter& painter, const QRect& part)
+void TraceView::paintDecoderRow(QPainter& painter, const QRect& part, int row)
 {
-    const int top = rowTop(kRowCount) + 2;
+    const int top = rowTop(kRowCount + row) + 2;
     const int height = kRowHeight - 4;
-    if (decoderName_.isEmpty() || !part.intersects(QRect(kLabelWidth, top, plotWidth(), height)))
+    if (!part.intersects(QRect(kLabelWidth, top, plotWidth(), height)))
         return;
+    const std::vector<Annotation>& annotations = decoded_[size_t(row)].annotations;
     const QFontMetrics metrics(font());
-    const auto first = std::lower_bound(decoded_.begin(), decoded_.end(), startNs(),
+    const auto first = std::lower_bound(annotations.begin(), annotations.end(), startNs(),
                                         [](const Annotation& a, int64_t ns) { return a.endNs < ns; });
     painter.save();
     painter.setClipRect(QRect(kLabelWidth, top, plotWidth(), height), Qt::IntersectClip);
     int filledTo = kLabelWidth - 1; // the narrow ones are drawn up to this column
-    for (auto a = first; a != decoded_.end() && a->startNs <= endNs(); ++a) {
+    for (auto a = first; a != annotations.end() && a->startNs <= endNs(); ++a) {
         const int left = xOfTime(a->startNs);
         const int width = xOfTime(a->endNs) - left;
         if (width < kNarrowAnnotation) {

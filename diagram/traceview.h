@@ -68,9 +68,11 @@ public:
     const std::optional<int64_t>& marker(int which) const { return markers_[size_t(which)].time(); }
     void setMarker(int which, int64_t ns);
     std::optional<int64_t> markerDelta() const;
-    // A decoder's annotations, as one more row under the lines, named name; an empty name takes it away.
-    void setDecoderRow(const QString& name, std::vector<Annotation> annotations);
-    const std::vector<Annotation>& decoderRow() const { return decoded_; }
+    // A decoder's annotations, a row each under the lines, labelled with its name; none takes them away.
+    void setDecoderRows(std::vector<DecodedRow> rows);
+    const std::vector<DecodedRow>& decoderRows() const { return decoded_; }
+    // The annotations of one row, none when there is no such row.
+    const std::vector<Annotation>& decoderRow(size_t row = 0) const;
 
     // The trigger's matches, marked T, in time order.
     const std::vector<int64_t>& triggerMarks() const { return triggerMarks_; }
@@ -124,7 +126,9 @@ private:
     void measureText();
     void paintBusValues(QPainter& painter, const QRect& part);
     void paintMarks(QPainter& painter);
-    void paintDecoderRow(QPainter& painter, const QRect& part);
+    void paintDecoderRow(QPainter& painter, const QRect& part, int row);
+    // The lines' rows and the decoders' below them.
+    int rowsShown() const { return kRowCount + int(decoded_.size()); }
     int rowTop(int row) const { return kRulerHeight + row * kRowHeight; }
     // The plot's rows of the seventeen lines, and the pixel under them where the marks end.
     QRect linesArea() const;
@@ -138,8 +142,7 @@ private:
     std::array<Marker, 2> markers_;
     Marker triggerMarker_;
     std::vector<int64_t> triggerMarks_;
-    QString decoderName_;
-    std::vector<Annotation> decoded_;
+    std::vector<DecodedRow> decoded_;
     std::optional<int> cursorX_;
     std::optional<int> lineUnderPointer_;
     // The recording as the last frame saw it.

@@ -737,6 +737,10 @@
         <source>Не удалось записать %1: %2</source>
         <translation>Could not write %1: %2</translation>
     </message>
+    <message>
+        <source>Декодирование идёт %1</source>
+        <translation>Decoding for %1</translation>
+    </message>
 </context>
 <context>
     <name>diagram::DialogParts</name>
@@ -868,12 +872,12 @@ Warning: more than 1 GB — choose a coarser time step or a smaller part of the 
         <translation>sigrok-cli did not start: %1</translation>
     </message>
     <message>
-        <source>sigrok-cli не закончил работу за %1 с.</source>
-        <translation>sigrok-cli did not finish within %1 s.</translation>
-    </message>
-    <message>
         <source>sigrok-cli завершился с ошибкой: %1</source>
         <translation>sigrok-cli failed: %1</translation>
+    </message>
+    <message>
+        <source>sigrok-cli не закончил работу за %1.</source>
+        <translation>sigrok-cli did not finish within %1.</translation>
     </message>
 </context>
 <context>

@@ -120,15 +120,17 @@ void frameTimes()
         }
         std::printf("%s\n", (row + cells(std::move(ns))).c_str());
     }
-    // A decoder row beside the lines: an annotation every 8 ms over the whole recording (aim: at most 16 ms).
-    std::vector<diagram::Annotation> annotations;
+    // Two decoder rows beside the lines, as SPI's MOSI and MISO: an annotation every 8 ms each over the whole
+    // recording (aim: at most 16 ms).
+    std::vector<diagram::DecodedRow> rows{{QStringLiteral("spi MOSI"), {}}, {QStringLiteral("spi MISO"), {}}};
     for (int64_t ns = 0; ns + 8 * kMs <= nowNs; ns += 8 * kMs)
-        annotations.push_back({ns, ns + 7 * kMs, QStringLiteral("A5")});
-    view.resize(1400, 440);
+        for (diagram::DecodedRow& row : rows)
+            row.annotations.push_back({ns, ns + 7 * kMs, QStringLiteral("A5")});
+    view.resize(1400, 460);
     image = QImage(view.size(), QImage::Format_RGB32);
-    view.setDecoderRow(QStringLiteral("spi"), std::move(annotations));
-    std::printf("With a decoder row of %zu annotations:\n| on screen | full frame p50 | max |\n|---|---|---|\n",
-                view.decoderRow().size());
+    view.setDecoderRows(std::move(rows));
+    std::printf("With %zu decoder rows of %zu annotations each:\n| on screen | full frame p50 | max |\n|---|---|---|\n",
+                view.decoderRows().size(), view.decoderRow().size());
     for (int64_t span : {100 * kMs, kSecond, 60 * kSecond}) {
         std::vector<int64_t> ns;
         for (int frame = 0; frame < 30; ++frame) {

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -30,43 +31,83 @@ protected:
     {
         dialog->ChannelBoxes[size_t(channel)]->setCurrentIndex(dialog->ChannelBoxes[size_t(channel)]->findText(QString::fromLatin1(line)));
     }
+    // SPI mode 0 as a script bit-bangs it a millisecond a step: CLK on D0, MOSI on D1, MISO on D2, CS on nSTROBE
+    // (the STROBE bit set drives it low); then the whole recording in view. Gives each byte's start in ms.
+    std::vector<int64_t> bitBang(const std::vector<std::pair<uint8_t, uint8_t>>& mosiMiso)
+    {
+        out(ControlPort, 0x00);
+        out(DataPort, 0x00);
+        advanceMs(5);
+        out(ControlPort, 0x01);
+        advanceMs(1);
+        std::vector<int64_t> byteStarts;
+        for (const auto& [mosiByte, misoByte] : mosiMiso) {
+            byteStarts.push_back(clock.nowMs());
+            for (int bit = 7; bit >= 0; --bit) {
+                const uint8_t lines = uint8_t((mosiByte >> bit & 1) << 1 | (misoByte >> bit & 1) << 2);
+                out(DataPort, lines);
+                advanceMs(1);
+                out(DataPort, lines | 1);
+                advanceMs(1);
+            }
+        }
+        out(DataPort, 0x00);
+        advanceMs(1);
+        out(ControlPort, 0x00);
+        advanceMs(5);
+        window.FitButton->click();
+        return byteStarts;
+    }
+    // "Декодировать…" with spi on the lines bitBang() drives; miso on D2 when asked.
+    void decodeSpi(bool withMiso)
+    {
+        DecodeDialog* dialog = openDialog();
+        dialog->DecoderBox->setCurrentText(QStringLiteral("spi"));
+        assign(dialog, 0, "D0");
+        assign(dialog, 1, "D1");
+        if (withMiso)
+            assign(dialog, 2, "D2");
+        else
+            dialog->ChannelBoxes[2]->setCurrentIndex(0); // not assigned
+        assign(dialog, 3, "nSTROBE");
+        dialog->OkClick();
+        EXPECT_FALSE(dialog->isVisible());
+    }
+    // "Декодировать…" with uart on D0, after D0 went high, ready for OK.
+    DecodeDialog* uartOnD0()
+    {
+        out(DataPort, 1);
+        advanceMs(100);
+        DecodeDialog* dialog = openDialog();
+        dialog->DecoderBox->setCurrentText(QStringLiteral("uart"));
+        assign(dialog, 0, "D0");
+        return dialog;
+    }
+    // A sigrok-cli that is a shell script in dir, found before any other on PATH (the caller restores PATH).
+    static void putFakeSigrokCliFirst(const QTemporaryDir& dir, const char* script)
+    {
+        QFile fake(dir.filePath(QStringLiteral("sigrok-cli")));
+        ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+        fake.write(QByteArray("#!/bin/sh\n") + script);
+        fake.close();
+        fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", dir.path().toUtf8() + ":" + qgetenv("PATH"));
+    }
+    static QStringList texts(const std::vector<Annotation>& row)
+    {
+        QStringList bytes;
+        for (const Annotation& a : row)
+            bytes << a.text;
+        return bytes;
+    }
 };
 
-// SPI mode 0 as a script bit-bangs it a millisecond a step: CLK on D0, MOSI on D1, CS on nSTROBE (the STROBE bit
-// set drives it low).
 TEST_F(Decode, SpiBytesABitBangingScriptSentReadBackAsThoseBytes)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("sigrok-cli")).isEmpty())
         GTEST_SKIP() << "sigrok-cli is not installed (scripts/test.sh installs it)";
-    out(ControlPort, 0x00);
-    out(DataPort, 0x00);
-    advanceMs(5);
-    out(ControlPort, 0x01);
-    advanceMs(1);
-    std::vector<int64_t> byteStarts;
-    for (uint8_t byte : {0xA5, 0x3C, 0x01}) {
-        byteStarts.push_back(clock.nowMs());
-        for (int bit = 7; bit >= 0; --bit) {
-            const uint8_t mosi = uint8_t((byte >> bit & 1) << 1);
-            out(DataPort, mosi);
-            advanceMs(1);
-            out(DataPort, mosi | 1);
-            advanceMs(1);
-        }
-    }
-    out(DataPort, 0x00);
-    advanceMs(1);
-    out(ControlPort, 0x00);
-    advanceMs(5);
-    window.FitButton->click();
-
-    DecodeDialog* dialog = openDialog();
-    dialog->DecoderBox->setCurrentText(QStringLiteral("spi"));
-    assign(dialog, 0, "D0");
-    assign(dialog, 1, "D1");
-    assign(dialog, 3, "nSTROBE");
-    dialog->OkClick();
-    EXPECT_FALSE(dialog->isVisible());
+    const std::vector<int64_t> byteStarts = bitBang({{0xA5, 0}, {0x3C, 0}, {0x01, 0}});
+    decodeSpi(false);
     EXPECT_TRUE(boxes.shown.empty()) << (boxes.shown.empty() ? "" : boxes.shown[0].text.toStdString());
     const std::vector<Annotation>& row = view->decoderRow();
     ASSERT_EQ(row.size(), 3u);
@@ -75,6 +116,31 @@ TEST_F(Decode, SpiBytesABitBangingScriptSentReadBackAsThoseBytes)
     EXPECT_EQ(row[2].text, QStringLiteral("01"));
     for (size_t i = 0; i < row.size(); ++i) // from the first clock edge of the byte, within a sample
         EXPECT_NEAR(double(row[i].startNs), double((byteStarts[i] + 1) * kMs), 1000.0) << i;
+}
+
+// MOSI and MISO both assigned: a row each, labelled, with its own bytes at the same times.
+TEST_F(Decode, SpiWithMosiAndMisoGivesARowEachWithItsOwnBytes)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("sigrok-cli")).isEmpty())
+        GTEST_SKIP() << "sigrok-cli is not installed (scripts/test.sh installs it)";
+    bitBang({{0xA5, 0x5A}, {0x3C, 0xC3}});
+    decodeSpi(true);
+    EXPECT_TRUE(boxes.shown.empty()) << (boxes.shown.empty() ? "" : boxes.shown[0].text.toStdString());
+    const std::vector<diagram::DecodedRow>& rows = view->decoderRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, QStringLiteral("spi MOSI"));
+    EXPECT_EQ(texts(rows[0].annotations), (QStringList{QStringLiteral("A5"), QStringLiteral("3C")}));
+    EXPECT_EQ(rows[1].name, QStringLiteral("spi MISO"));
+    EXPECT_EQ(texts(rows[1].annotations), (QStringList{QStringLiteral("5A"), QStringLiteral("C3")}));
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(rows[0].annotations[i].startNs, rows[1].annotations[i].startNs) << i;
+    // The rows are drawn under the lines, one below the other.
+    EXPECT_GE(view->minimumHeight(), diagram::TraceView::kRulerHeight + 20 * diagram::TraceView::kRowHeight);
+
+    // Decoded again without MISO: its row goes.
+    decodeSpi(false);
+    ASSERT_EQ(view->decoderRows().size(), 1u);
+    EXPECT_EQ(view->decoderRows()[0].name, QStringLiteral("spi MOSI"));
 }
 
 // The same bytes from a script: SET_CNTRL pulls nSTROBE low, SET_DATA rows clock the bits out on D0 and D1;
@@ -114,7 +180,7 @@ TEST(DecodeScript, SpiBytesAScriptBitBangsOnTheSimulatedPortDecodeToThoseBytes)
     request.decoder = 0; // spi
     request.lines = {0, 1, -1, portlines::kFirstControl}; // clk D0, mosi D1, no miso, cs nSTROBE
     QProcess decoder;
-    decoder.start(sigrok, diagram::decodeArguments(request, vcd));
+    decoder.start(sigrok, diagram::decodeArguments(request, vcd, 0));
     ASSERT_TRUE(decoder.waitForFinished(60000));
     const auto annotations = diagram::readAnnotations(QString::fromUtf8(decoder.readAllStandardOutput()), 0, 1000);
     QStringList bytes;
@@ -152,25 +218,53 @@ TEST_F(Decode, WithoutSigrokCliItSaysWhichPackageIsNeeded)
 // A sigrok-cli that fails: its own words reach the user, and no row appears.
 TEST_F(Decode, AFailingSigrokCliIsReportedWithItsOutput)
 {
-    QTemporaryDir tools;
-    QFile fake(tools.filePath(QStringLiteral("sigrok-cli")));
-    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
-    fake.write("#!/bin/sh\necho 'srd: no such decoder here' >&2\nexit 1\n");
-    fake.close();
-    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", tools.path().toUtf8() + ":" + path);
-    out(DataPort, 1);
-    advanceMs(100);
-    DecodeDialog* dialog = openDialog();
-    dialog->DecoderBox->setCurrentText(QStringLiteral("uart"));
-    assign(dialog, 0, "D0");
+    const QTemporaryDir tools;
+    putFakeSigrokCliFirst(tools, "echo 'srd: no such decoder here' >&2\nexit 1\n");
+    DecodeDialog* dialog = uartOnD0();
     dialog->OkClick();
     qputenv("PATH", path);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("srd: no such decoder here"))) << boxes.shown[0].text.toStdString();
     EXPECT_TRUE(view->decoderRow().empty());
     EXPECT_TRUE(window.DecodeButton->isEnabled());
+}
+
+// A sigrok-cli that never ends: given up at the deadline with a message, the time it took shown while it ran, the
+// window live meanwhile and usable after.
+TEST_F(Decode, AHangingSigrokCliIsGivenUpAtTheDeadlineAndTheWindowStaysUsable)
+{
+    const QByteArray path = qgetenv("PATH");
+    const QTemporaryDir tools;
+    putFakeSigrokCliFirst(tools, "exec sleep 30\n");
+    window.setDecodeDeadline(400);
+    DecodeDialog* dialog = uartOnD0();
+
+    // While it runs: frames go on and follow the recording, the button waits, and the time so far is shown.
+    QString progress;
+    bool buttonWaited = false;
+    bool followed = false;
+    QTimer::singleShot(150, &window, [&] {
+        out(DataPort, 0);
+        clock.advance(5000); // only the window's own frames can bring the view here
+    });
+    QTimer::singleShot(330, &window, [&] {
+        progress = window.DecodeProgress->isVisible() ? window.DecodeProgress->text() : QString();
+        buttonWaited = !window.DecodeButton->isEnabled();
+        followed = view->following() && view->endNs() >= recorder.now() && view->startNs() < recorder.now();
+    });
+    dialog->OkClick();
+    qputenv("PATH", path);
+
+    EXPECT_TRUE(progress.startsWith(QStringLiteral("Декодирование идёт 0."))) << progress.toStdString();
+    EXPECT_TRUE(buttonWaited);
+    EXPECT_TRUE(followed);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("не закончил работу за 400 мс"))) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(view->decoderRows().empty());
+    EXPECT_TRUE(window.DecodeButton->isEnabled());
+    EXPECT_FALSE(window.DecodeProgress->isVisible());
+    EXPECT_EQ(window.DecodeButton->text(), QStringLiteral("Декодировать…"));
 }
 
 TEST(DecoderOutput, SampleNumbersBecomeTimesFromTheRangesStart)

@@ -1,5 +1,6 @@
 // "Экспорт…" from the window: the ranges it offers, what it says about them, and the files read back by the
 // viewers' own tools.
+#include "diagram/timeformat.h"
 #include "tests/diagram/diagramfixture.h"
 #include "tests/support/files.h"
 #include "tests/support/program.h"
@@ -87,6 +88,32 @@ TEST_F(Export, BetweenMarkersNeedsBothAndTakesThemInOrder)
     EXPECT_EQ(d0[2], (VcdChange{5000, '1'}));
     EXPECT_EQ(d0.back(), (VcdChange{345000, '1'}));
     EXPECT_EQ(vcd.lastTime, 350000);
+}
+
+// The visible part: the file holds the level at the view's left edge, then exactly the changes in view, at times
+// from that edge, and ends at the right edge.
+TEST_F(Export, TheVisiblePartHoldsTheChangesInViewAtTimesFromItsLeftEdge)
+{
+    toggles();
+    showFrom(303, 500'000);
+    const int64_t fromNs = view->startNs();
+    const int64_t toNs = view->endNs();
+    ASSERT_NE(toNs % (10 * kMs), 0); // no change on the edge itself
+    std::vector<VcdChange> expected{{0, '0'}}; // D0 fell at 300 ms
+    for (const VcdChange& change : toggled())
+        if (change.us * 1000 > fromNs && change.us * 1000 < toNs)
+            expected.push_back({change.us - fromNs / 1000, change.level});
+    ASSERT_GT(expected.size(), 10u);
+
+    ExportDialog* dialog = openExport();
+    dialog->RangeBox->setCurrentIndex(2);
+    const QString events = QStringLiteral("Событий: %1 (изменений линий: %1), длительность: %2.")
+                               .arg(expected.size() - 1)
+                               .arg(diagram::formatTime(toNs - fromNs));
+    EXPECT_TRUE(dialog->InfoLabel->text().startsWith(events)) << dialog->InfoLabel->text().toStdString();
+    const VcdContent vcd = readVcd(readText(exportTo(dialog, 2, 0, 1, QStringLiteral("visible.vcd")))); // 1 µs
+    EXPECT_EQ(known(vcd.changes.at(QStringLiteral("D0"))), expected);
+    EXPECT_EQ(vcd.lastTime, (toNs - fromNs) / 1000);
 }
 
 TEST_F(Export, AnEmptyRangeCannotBeExportedAndSaysWhy)

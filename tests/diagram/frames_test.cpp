@@ -189,7 +189,8 @@ TEST_F(FramesTest, FollowingAtEachZoomShowsWhatDrawingTheWholeViewShows)
         std::vector<diagram::Annotation> annotations;
         for (int64_t ns = nowNs - span; c.decoder && ns < nowNs + 2 * span; ns += span / 40)
             annotations.push_back({ns, ns + span / 50, QStringLiteral("A5")});
-        view->setDecoderRow(c.decoder ? QStringLiteral("spi") : QString(), std::move(annotations));
+        view->setDecoderRows(c.decoder ? std::vector<diagram::DecodedRow>{{QStringLiteral("spi MOSI"), std::move(annotations)}}
+                                       : std::vector<diagram::DecodedRow>{});
         if (c.pointer) {
             mouse(QEvent::MouseMove, TraceView::kLabelWidth + view->plotWidth() / 2, Qt::NoButton, Qt::NoButton, rowY(3));
         } else {

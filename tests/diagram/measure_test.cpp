@@ -72,8 +72,11 @@ TEST_F(Measurements, MarkersBBeforeAAreTakenInOrder)
     view->setMarker(0, 22 * kMs);
     view->setMarker(1, 12 * kMs);
     mouse(QEvent::MouseMove, view->xOfTime(15 * kMs), Qt::NoButton, Qt::NoButton, rowY(0));
-    EXPECT_TRUE(text().contains(QStringLiteral("B − A: -10 мс    1/(B − A): 100.0 Гц"))) << text().toStdString();
+    EXPECT_TRUE(text().contains(QStringLiteral("A − B: 10 мс    1/(A − B): 100.0 Гц"))) << text().toStdString();
+    EXPECT_FALSE(text().contains(QStringLiteral("-10"))) << text().toStdString();
     EXPECT_TRUE(text().contains(QStringLiteral("D0: фронтов 10,"))) << text().toStdString();
+    // Between them, the same figures as with A first.
+    EXPECT_TRUE(text().contains(QStringLiteral("высокий 2.5 мс, низкий 7.5 мс, заполнение 25.0 %"))) << text().toStdString();
 }
 
 // The walk over a long steady stretch and over a busy one gives the same counts as going moment by moment.

@@ -3,6 +3,8 @@
 #include "tests/diagram/diagramfixture.h"
 
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -62,6 +64,28 @@ TEST(PlacementOfTheWindow, OpensBesideItsOwnerOnceAndThenKeepsItsGeometry)
     owner.move(100, 100);
     window.show();
     EXPECT_EQ(window.pos(), QPoint(300, 200));
+}
+
+// Frames come at every second refresh of the window's screen, whatever its rate.
+TEST(FrameRate, IsHalfTheScreensRefreshRate)
+{
+    const std::pair<double, int> cases[] = {{60, 33}, {50, 40}, {75, 27}, {120, 17}, {144, 14}, {240, 8}, {1000, 2},
+                                            {0, 33} /* a screen that does not say: 60 Hz */};
+    for (const auto& [rate, intervalMs] : cases)
+        EXPECT_EQ(diagram::DiagramWindow::frameIntervalMs(rate), intervalMs) << rate << " Hz";
+}
+
+// The rate is taken from the screen the window is on when it opens, and again each time it moves to another.
+TEST_F(DiagramTest, TakesTheFrameRateFromItsOwnScreenAndAgainOnAMove)
+{
+    auto* frames = window.findChild<QTimer*>(QStringLiteral("FrameTimer"));
+    ASSERT_NE(frames, nullptr);
+    EXPECT_TRUE(frames->isActive());
+    const int onItsScreen = diagram::DiagramWindow::frameIntervalMs(window.screen()->refreshRate());
+    EXPECT_EQ(frames->interval(), onItsScreen);
+    frames->setInterval(1000);
+    emit window.windowHandle()->screenChanged(window.screen()); // the move the offscreen platform cannot make
+    EXPECT_EQ(frames->interval(), onItsScreen);
 }
 
 } // namespace

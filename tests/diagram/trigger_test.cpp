@@ -148,6 +148,75 @@ TEST_F(TriggerWindow, NormalJumpsToEachMatchAndTheKeysStepBetweenThem)
     EXPECT_NEAR(shareOf(clock.nowMs() * kMs), 0.5, 0.01);
 }
 
+// "обычный" between matches: each match stays in view a second at least and until the newest moment reaches the
+// right edge; then the view follows again, and the next match jumps again. Zoomed in, the second decides; zoomed
+// out, the part of the view after the match does.
+struct HoldCase {
+    const char* what;
+    double nsPerPixel;
+    int share;
+};
+
+void PrintTo(const HoldCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class TriggerHold : public TriggerWindow, public ::testing::WithParamInterface<HoldCase> {
+protected:
+    // A falling edge on D0 now.
+    int64_t pulse()
+    {
+        out(DataPort, 0x01);
+        advanceMs(2);
+        out(DataPort, 0x00);
+        window.refresh();
+        return clock.nowMs() * kMs;
+    }
+};
+
+TEST_P(TriggerHold, NormalHoldsEachMatchThenFollowsUntilTheNext)
+{
+    view->setWindow(0, GetParam().nsPerPixel);
+    view->setFollowing(true);
+    arm(Kind::Falling, 0, 1, GetParam().share);
+    const double share = GetParam().share / 100.0;
+    advanceMs(100);
+    for (int match = 0; match < 2; ++match) {
+        const int64_t at = pulse();
+        EXPECT_FALSE(view->following()) << match;
+        EXPECT_NEAR(shareOf(at), share, 0.01) << match;
+        const int64_t holdMs = std::max<int64_t>(1000, (view->endNs() - at + kMs - 1) / kMs);
+        advanceMs(holdMs - 1);
+        EXPECT_FALSE(view->following()) << match;
+        EXPECT_NEAR(shareOf(at), share, 0.01) << match; // held still while the recording goes on
+        advanceMs(1);
+        EXPECT_TRUE(view->following()) << match;
+        EXPECT_TRUE(window.FollowButton->isChecked());
+        EXPECT_GE(recorder.now(), view->startNs());
+        EXPECT_LE(recorder.now(), view->endNs());
+        advanceMs(500); // and keeps following
+        EXPECT_TRUE(view->following());
+        EXPECT_LE(recorder.now(), view->endNs());
+        EXPECT_GE(recorder.now(), view->endNs() - 2 * int64_t(view->nsPerPixel()));
+    }
+    EXPECT_EQ(view->triggerMarks().size(), 2u);
+
+    // F3 / Shift+F3 still step between the matches, and a match looked up by hand stays until the user moves on.
+    QTest::mouseClick(window.PrevEventButton, Qt::LeftButton);
+    EXPECT_NEAR(shareOf(view->triggerMarks().front()), share, 0.01);
+    QTest::mouseClick(window.NextEventButton, Qt::LeftButton);
+    EXPECT_NEAR(shareOf(view->triggerMarks().back()), share, 0.01);
+    advanceMs(20'000);
+    EXPECT_FALSE(view->following());
+    EXPECT_NEAR(shareOf(view->triggerMarks().back()), share, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Diagram, TriggerHold,
+                         ::testing::Values(HoldCase{"zoomed in: a second", 10'000, 50},
+                                           HoldCase{"zoomed out: until now reaches the edge", 10'000'000, 10}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
 TEST_F(TriggerWindow, TheDialogRefusesAZeroMaskAndAZeroWidthWithTheReason)
 {
     diagram::TriggerDialog* dialog = openDialog();
