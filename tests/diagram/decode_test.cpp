@@ -3,11 +3,11 @@
 #include "diagram/decodedialog.h"
 #include "port/portlines.h"
 #include "tests/diagram/diagramfixture.h"
+#include "tests/support/files.h"
+#include "tests/support/program.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -86,11 +86,7 @@ protected:
     // A sigrok-cli that is a shell script in dir, found before any other on PATH (the caller restores PATH).
     static void putFakeSigrokCliFirst(const QTemporaryDir& dir, const char* script)
     {
-        QFile fake(dir.filePath(QStringLiteral("sigrok-cli")));
-        ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
-        fake.write(QByteArray("#!/bin/sh\n") + script);
-        fake.close();
-        fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        put(dir.filePath(QStringLiteral("sigrok-cli")), QByteArray("#!/bin/sh\n") + script, 0700);
         qputenv("PATH", dir.path().toUtf8() + ":" + qgetenv("PATH"));
     }
     static QStringList texts(const std::vector<Annotation>& row)
@@ -166,23 +162,20 @@ TEST(DecodeScript, SpiBytesAScriptBitBangsOnTheSimulatedPortDecodeToThoseBytes)
     add("SET_CNTRL", 0);
     add("STOP", 0);
     QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("spi.par")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(script);
-    file.close();
+    const QString scriptPath = dir.filePath(QStringLiteral("spi.par"));
+    put(scriptPath, script);
     const QString vcd = dir.filePath(QStringLiteral("spi.vcd"));
-    QProcess lptrun;
-    lptrun.start(QStringLiteral(LPTRUN_PATH), {QStringLiteral("--virtual"), QStringLiteral("--vcd"), vcd, file.fileName()});
-    ASSERT_TRUE(lptrun.waitForFinished(60000));
-    ASSERT_EQ(lptrun.exitCode(), 0) << lptrun.readAllStandardError().toStdString();
+    const ProgramResult lptrun =
+        runProgram(Program(LPTRUN_PATH, argumentsOf({QStringLiteral("--virtual"), QStringLiteral("--vcd"), vcd, scriptPath})));
+    ASSERT_EQ(lptrun.exitCode, 0) << lptrun.err;
 
     diagram::DecodeRequest request;
     request.decoder = 0; // spi
     request.lines = {0, 1, -1, portlines::kFirstControl}; // clk D0, mosi D1, no miso, cs nSTROBE
-    QProcess decoder;
-    decoder.start(sigrok, diagram::decodeArguments(request, vcd, 0));
-    ASSERT_TRUE(decoder.waitForFinished(60000));
-    const auto annotations = diagram::readAnnotations(QString::fromUtf8(decoder.readAllStandardOutput()), 0, 1000);
+    const ProgramResult decoder =
+        runProgram(Program(sigrok.toStdString(), argumentsOf(diagram::decodeArguments(request, vcd, 0))));
+    ASSERT_EQ(decoder.exitCode, 0) << decoder.err;
+    const auto annotations = diagram::readAnnotations(QString::fromStdString(decoder.out), 0, 1000);
     QStringList bytes;
     for (const Annotation& a : annotations)
         bytes << a.text;

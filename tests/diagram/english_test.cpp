@@ -4,11 +4,11 @@
 #include "diagram/timeformat.h"
 #include "diagram/triggerdialog.h"
 #include "tests/diagram/diagramfixture.h"
+#include "tests/support/files.h"
 #include "tests/support/widgettexts.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -44,10 +44,7 @@ protected:
     // The decode dialog opens only where sigrok-cli is found: a stand-in on PATH that is never run.
     DecodeDialog* openDecode()
     {
-        QFile fake(dir.filePath(QStringLiteral("sigrok-cli")));
-        EXPECT_TRUE(fake.open(QIODevice::WriteOnly));
-        fake.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-        fake.close();
+        put(dir.filePath(QStringLiteral("sigrok-cli")), {}, 0500);
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", dir.path().toUtf8());
         auto* dialog = open<DecodeDialog>(shown.DecodeButton);
