@@ -1,5 +1,5 @@
 // Loading the driver library by its plain name: the real one, missing and broken ones, and its port settings.
-#include "driverfixture.h"
+#include "tests/drivers/driverfixture.h"
 
 #include <dlfcn.h>
 #include <filesystem>
