@@ -81,9 +81,11 @@ long long peakGrowthOfSaving(const QString& path)
     });
 }
 
+// The file's bytes are made when its test runs: made with the table, they would cost every test in this program
+// their time and memory at its start.
 struct Shape {
     const char* name;
-    QByteArray bytes;
+    QByteArray (*bytes)();
     int timesTheFile; // the bound, with kConstantBytes
 };
 
@@ -101,6 +103,7 @@ protected:
 #endif
         if (!peakCanBeReset())
             GTEST_SKIP() << "/proc/self/clear_refs cannot be written here";
+        bytes = GetParam().bytes();
     }
 
     QString shapeFile()
@@ -108,19 +111,20 @@ protected:
         const QString path = dir.filePath(QStringLiteral("shape.par"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_EQ(file.write(GetParam().bytes), GetParam().bytes.size());
+        EXPECT_EQ(file.write(bytes), bytes.size());
         return path;
     }
 
     void expectWithinTheBound(long long growth)
     {
         ASSERT_GE(growth, 0) << "the child failed";
-        EXPECT_LE(growth, GetParam().timesTheFile * GetParam().bytes.size() + kConstantBytes)
-            << "file of " << GetParam().bytes.size() << " bytes";
+        EXPECT_LE(growth, GetParam().timesTheFile * bytes.size() + kConstantBytes)
+            << "file of " << bytes.size() << " bytes";
         RecordProperty("peakGrowthBytes", std::to_string(growth));
     }
 
     QTemporaryDir dir;
+    QByteArray bytes;
 };
 
 class OpeningMemory : public ShapeMemory {};
@@ -133,12 +137,15 @@ TEST_P(OpeningMemory, PeakStaysWithinFourTimesTheFileAndAConstant)
 // About 24 MB each, so that a per-line or per-section cost of a few dozen bytes shows far above the constant.
 INSTANTIATE_TEST_SUITE_P(
     Shapes, OpeningMemory,
-    ::testing::Values(Shape{"EmptySections", QByteArray("[a]\r\n").repeated(5 << 20), 4},
-                      Shape{"EmptySectionsWithoutLineEnds", QByteArray("[a]\n").repeated(6 << 20), 4},
-                      Shape{"ManyKeysInOneSection", "[1]\r\n" + QByteArray("Key=1\r\n").repeated(3 << 20), 4},
-                      Shape{"ManyImageSections", QByteArray("[Image]\r\nLoadFile=p\r\n").repeated(1 << 20), 4},
-                      Shape{"OneLongValue", "[1]\r\nComment=" + QByteArray(24 << 20, 'x') + "\r\n", 4},
-                      Shape{"OneLongHeader", "[" + QByteArray(24 << 20, 'x') + "]\r\n", 4}),
+    ::testing::Values(Shape{"EmptySections", [] { return QByteArray("[a]\r\n").repeated(5 << 20); }, 4},
+                      Shape{"EmptySectionsWithoutLineEnds", [] { return QByteArray("[a]\n").repeated(6 << 20); }, 4},
+                      Shape{"ManyKeysInOneSection",
+                            [] { return "[1]\r\n" + QByteArray("Key=1\r\n").repeated(3 << 20); }, 4},
+                      Shape{"ManyImageSections",
+                            [] { return QByteArray("[Image]\r\nLoadFile=p\r\n").repeated(1 << 20); }, 4},
+                      Shape{"OneLongValue",
+                            [] { return "[1]\r\nComment=" + QByteArray(24 << 20, 'x') + "\r\n"; }, 4},
+                      Shape{"OneLongHeader", [] { return "[" + QByteArray(24 << 20, 'x') + "]\r\n"; }, 4}),
     PrintedName());
 
 QByteArray typicalRows(int count)
@@ -162,13 +169,17 @@ TEST_P(SavingMemory, PeakStaysWithinItsBound)
 // Shapes whose save writes about what they hold (a file of empty row sections would grow tenfold).
 INSTANTIATE_TEST_SUITE_P(
     Shapes, SavingMemory,
-    ::testing::Values(Shape{"TypicalRows", typicalRows(300000), 2},
-                      Shape{"ManyKeysInOneSection", "[1]\r\n" + QByteArray("Key=1\r\n").repeated(3 << 20), 2},
-                      Shape{"ManyImageSections", QByteArray("[Image]\r\nLoadFile=p\r\n").repeated(1 << 20), 2},
+    ::testing::Values(Shape{"TypicalRows", [] { return typicalRows(300000); }, 2},
+                      Shape{"ManyKeysInOneSection",
+                            [] { return "[1]\r\n" + QByteArray("Key=1\r\n").repeated(3 << 20); }, 2},
+                      Shape{"ManyImageSections",
+                            [] { return QByteArray("[Image]\r\nLoadFile=p\r\n").repeated(1 << 20); }, 2},
                       Shape{"ManyCommentLines",
-                                "[1]\r\nCommand=STOP\r\n" + QByteArray("; note\r\n").repeated(3 << 20), 2},
-                      Shape{"OneLongValue", "[1]\r\nComment=" + QByteArray(24 << 20, 'x') + "\r\n", 4},
-                      Shape{"OneLongHeader", "[" + QByteArray(24 << 20, 'x') + "]\r\n", 2}),
+                            [] { return "[1]\r\nCommand=STOP\r\n" + QByteArray("; note\r\n").repeated(3 << 20); },
+                            2},
+                      Shape{"OneLongValue",
+                            [] { return "[1]\r\nComment=" + QByteArray(24 << 20, 'x') + "\r\n"; }, 4},
+                      Shape{"OneLongHeader", [] { return "[" + QByteArray(24 << 20, 'x') + "]\r\n"; }, 2}),
     PrintedName());
 
 } // namespace
