@@ -38,9 +38,11 @@ std::optional<QString> DecodeRun::start(const PortRecorder& recording, const Dec
     const std::vector<size_t> rows = rowsToDecode(request);
     rowsLeft_.assign(rows.rbegin(), rows.rend()); // the next one last
     rows_.clear();
-    if (const auto reason = runner_.start(decodeArguments(request_, vcdPath(*dir), rowsLeft_.back()), deadlineMs_))
-        return reason;
     dir_ = std::move(dir);
+    if (const auto reason = startNextRow()) {
+        dir_.reset();
+        return reason;
+    }
     elapsed_.start();
     progressTimer_.start();
     return std::nullopt;
@@ -68,8 +70,13 @@ void DecodeRun::rowRan(const sigrok::Ran& ran)
         emit decoded(rows_);
         return;
     }
-    if (const auto reason = runner_.start(decodeArguments(request_, vcdPath(*dir_), rowsLeft_.back()), deadlineMs_))
+    if (const auto reason = startNextRow())
         fail(*reason);
+}
+
+std::optional<QString> DecodeRun::startNextRow()
+{
+    return runner_.start(decodeArguments(request_, vcdPath(*dir_), rowsLeft_.back()), deadlineMs_);
 }
 
 void DecodeRun::fail(const QString& reason)

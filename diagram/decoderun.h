@@ -36,7 +36,8 @@ signals:
     void failed(const QString& reason);
 
 private:
-    void runNextRow();
+    // sigrok-cli for the last of rowsLeft_; the reason when it cannot start.
+    std::optional<QString> startNextRow();
     void rowRan(const sigrok::Ran& ran);
     void fail(const QString& reason);
 
