@@ -1,12 +1,9 @@
 #include "diagram/decoder.h"
 
-#include "diagram/sigrok.h"
 #include "port/portlines.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 namespace diagram {
 
@@ -93,41 +90,6 @@ std::vector<Annotation> readAnnotations(const QString& output, int64_t originNs,
                                    originNs + match.captured(2).toLongLong() * sampleNs, match.captured(3)});
     }
     return annotations;
-}
-
-std::optional<std::vector<DecodedRow>> decode(const PortRecorder& recording, const DecodeRequest& request,
-                                              QString& error, int deadlineMs,
-                                              const std::function<void(int elapsedMs)>& progress)
-{
-    if (const auto reason = refusal(request)) {
-        error = *reason;
-        return std::nullopt;
-    }
-    QTemporaryDir dir;
-    const QString vcd = dir.filePath(QStringLiteral("decode.vcd"));
-    const int64_t sampleNs = samplePeriodFor(request.range);
-    if (!dir.isValid() || !files::exportVcd(recording, request.range, sampleNs, vcd, error)) {
-        error = dir.isValid() ? error : dir.errorString();
-        return std::nullopt;
-    }
-    const Decoder& decoder = decoders()[size_t(request.decoder)];
-    std::vector<DecodedRow> rows;
-    QElapsedTimer elapsed; // over all the rows, for the progress shown
-    elapsed.start();
-    for (size_t row : rowsToDecode(request)) {
-        const int before = int(elapsed.elapsed());
-        const auto rowProgress = [&](int ms) {
-            if (progress)
-                progress(before + ms);
-        };
-        const sigrok::Ran ran = sigrok::run(decodeArguments(request, vcd, row), deadlineMs, rowProgress);
-        if (!ran.ok) {
-            error = ran.message;
-            return std::nullopt;
-        }
-        rows.push_back({QString::fromLatin1(decoder.rows[row].name), readAnnotations(ran.output, request.range.fromNs, sampleNs)});
-    }
-    return rows;
 }
 
 } // namespace diagram

@@ -8,11 +8,8 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
-
-class PortRecorder;
 
 namespace diagram {
 
@@ -69,12 +66,5 @@ std::vector<Annotation> readAnnotations(const QString& output, int64_t originNs,
 
 // A minute: a long stretch at a fine sample rate takes a while, and nothing legitimate takes that long.
 inline constexpr int kDecodeDeadlineMs = 60'000;
-
-// Exports the range, runs the decoder for each of its rows (each within deadlineMs) and reads their annotations;
-// progress is called with the time taken so far while it runs. Nothing, with the reason and sigrok-cli's own
-// output, when that fails.
-std::optional<std::vector<DecodedRow>> decode(const PortRecorder& recording, const DecodeRequest& request,
-                                              QString& error, int deadlineMs,
-                                              const std::function<void(int elapsedMs)>& progress);
 
 } // namespace diagram

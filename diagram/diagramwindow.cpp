@@ -1,6 +1,7 @@
 #include "diagram/diagramwindow.h"
 
 #include "diagram/decodedialog.h"
+#include "diagram/decoderun.h"
 #include "diagram/exportdialog.h"
 #include "diagram/placement.h"
 #include "diagram/readout.h"
@@ -101,6 +102,10 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     DecodeProgress = new QLabel(this);
     DecodeProgress->setObjectName(QStringLiteral("DecodeProgress"));
     DecodeProgress->hide();
+    DecodeCancelButton = makeButton("DecodeCancelButton", tr("Отмена"), false, this);
+    DecodeCancelButton->setToolTip(tr("Прервать декодирование"));
+    DecodeCancelButton->hide();
+    decodeRun_ = new DecodeRun(this);
     ExportButton = makeButton("ExportButton", tr("Экспорт…"), false, this);
     // Two rows: the recording and the view above, finding and saving below.
     for (QWidget* tool : std::initializer_list<QWidget*>{FollowButton, FitButton, ClearButton, PauseButton, SampleBox,
@@ -111,7 +116,8 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     auto* finding = new QHBoxLayout;
     column->addLayout(finding);
     for (QWidget* tool :
-         std::initializer_list<QWidget*>{TriggerButton, PrevEventButton, NextEventButton, DecodeButton, DecodeProgress})
+         std::initializer_list<QWidget*>{TriggerButton, PrevEventButton, NextEventButton, DecodeButton, DecodeProgress,
+                                        DecodeCancelButton})
         finding->addWidget(tool);
     finding->addStretch(1);
     finding->addWidget(ExportButton);
@@ -146,6 +152,14 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     });
     connect(TriggerButton, &QToolButton::clicked, this, &DiagramWindow::TriggerButtonClick);
     connect(DecodeButton, &QToolButton::clicked, this, &DiagramWindow::DecodeButtonClick);
+    connect(DecodeCancelButton, &QToolButton::clicked, this, &DiagramWindow::DecodeCancelButtonClick);
+    connect(decodeRun_, &DecodeRun::progressed, this, &DiagramWindow::showDecodeProgress);
+    connect(decodeRun_, &DecodeRun::decoded, this, [this](const std::vector<DecodedRow>& rows) {
+        showDecoding(false);
+        view->setDecoderRows(rows);
+        emit decodeFinished();
+    });
+    connect(decodeRun_, &DecodeRun::failed, this, &DiagramWindow::decodeFailed);
     connect(PrevEventButton, &QToolButton::clicked, this, [this] { jumpToMatch(false); });
     connect(NextEventButton, &QToolButton::clicked, this, [this] { jumpToMatch(true); });
     connect(PauseButton, &QToolButton::toggled, this, [this](bool paused) { recording_.setPaused(paused); });
@@ -284,6 +298,12 @@ void DiagramWindow::hideEvent(QHideEvent*)
     frameTimer_->stop();
 }
 
+void DiagramWindow::closeEvent(QCloseEvent* event)
+{
+    DecodeCancelButtonClick();
+    QWidget::closeEvent(event);
+}
+
 void DiagramWindow::applySampling()
 {
     if (SampleBox->isChecked()) {
@@ -348,6 +368,8 @@ std::optional<files::ExportRange> DiagramWindow::betweenMarkers() const
 
 void DiagramWindow::DecodeButtonClick()
 {
+    if (decodeRun_->running())
+        return; // one decode at a time
     if (sigrok::program().isEmpty()) {
         platform::messageBoxes().show(tr("Для декодирования нужна программа sigrok-cli (пакет %1).")
                                           .arg(QString::fromLatin1(sigrok::kPackage)),
@@ -365,25 +387,43 @@ void DiagramWindow::DecodeButtonClick()
 
 void DiagramWindow::decodeRequested(const DecodeRequest& request)
 {
-    DecodeButton->setEnabled(false); // one decode at a time; the window stays live while it runs
-    DecodeButton->setText(tr("Декодирование…"));
-    const auto showProgress = [this](int elapsedMs) {
-        DecodeProgress->setText(
-            tr("Декодирование идёт %1").arg(formatTime(int64_t(elapsedMs) * kNsPerMs, 100 * kNsPerMs, kNsPerSecond)));
-    };
-    showProgress(0);
-    DecodeProgress->show();
-    QString error;
-    auto annotations = decode(recording_, request, error, decodeDeadlineMs_, showProgress);
-    DecodeProgress->hide();
-    DecodeButton->setText(tr("Декодировать…"));
-    DecodeButton->setEnabled(true);
-    if (!annotations) {
-        platform::messageBoxes().show(tr("Декодирование не удалось: %1").arg(error),
-                                      platform::applicationTitle(), platform::MessageIcon::Error);
+    if (const auto reason = decodeRun_->start(recording_, request, decodeDeadlineMs_)) {
+        decodeFailed(*reason);
         return;
     }
-    view->setDecoderRows(std::move(*annotations));
+    showDecoding(true);
+}
+
+void DiagramWindow::DecodeCancelButtonClick()
+{
+    if (!decodeRun_->running())
+        return;
+    decodeRun_->cancel();
+    showDecoding(false);
+    emit decodeFinished();
+}
+
+void DiagramWindow::showDecoding(bool running)
+{
+    DecodeButton->setEnabled(!running);
+    DecodeButton->setText(running ? tr("Декодирование…") : tr("Декодировать…"));
+    showDecodeProgress(0);
+    DecodeProgress->setVisible(running);
+    DecodeCancelButton->setVisible(running);
+}
+
+void DiagramWindow::showDecodeProgress(int elapsedMs)
+{
+    DecodeProgress->setText(
+        tr("Декодирование идёт %1").arg(formatTime(int64_t(elapsedMs) * kNsPerMs, 100 * kNsPerMs, kNsPerSecond)));
+}
+
+void DiagramWindow::decodeFailed(const QString& reason)
+{
+    showDecoding(false);
+    platform::messageBoxes().show(tr("Декодирование не удалось: %1").arg(reason), platform::applicationTitle(),
+                                  platform::MessageIcon::Error);
+    emit decodeFinished();
 }
 
 void DiagramWindow::ExportButtonClick()

@@ -25,6 +25,7 @@ class QToolButton;
 namespace diagram {
 
 class TraceView;
+class DecodeRun;
 struct ExportChoice;
 
 class DiagramWindow final : public QWidget {
@@ -54,6 +55,7 @@ public:
     QToolButton* NextEventButton = nullptr;
     QToolButton* DecodeButton = nullptr;
     QLabel* DecodeProgress = nullptr; // while a decode runs: for how long so far
+    QToolButton* DecodeCancelButton = nullptr; // while a decode runs: gives it up
     QToolButton* ExportButton = nullptr;
     QScrollBar* ScrollBar = nullptr;
     QLabel* ReadoutLabel = nullptr;
@@ -63,18 +65,25 @@ public:
     // Opens "Триггер" (window-modal, nothing waits); OK arms the trigger from then on.
     void TriggerButtonClick();
     void setTrigger(const std::optional<TriggerSettings>& settings);
-    // Opens "Декодировать" (window-modal); OK runs sigrok-cli and shows its annotations, a row per kind.
+    // Opens "Декодировать" (window-modal); OK starts sigrok-cli, and the window stays usable while it runs; its
+    // annotations, a row per kind, come when it has finished.
     void DecodeButtonClick();
+    // Gives up the decode under way: sigrok-cli is killed, the rows stay as they were.
+    void DecodeCancelButtonClick();
     // How long a decoder's run may take before it is given up.
     void setDecodeDeadline(int ms) { decodeDeadlineMs_ = ms; }
 
 signals:
     // F1: the help on the diagram.
     void helpRequested();
+    // A decode has ended: its rows shown, its failure told, or given up.
+    void decodeFinished();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Closing only hides the window, but gives up a decode under way.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The frame timer's interval from the refresh rate of the screen the window is on; the one place that reads
@@ -93,6 +102,9 @@ private:
     void applyZero();
     void exportChosen(const ExportChoice& choice);
     void decodeRequested(const DecodeRequest& request);
+    void showDecodeProgress(int elapsedMs);
+    void showDecoding(bool running);
+    void decodeFailed(const QString& reason);
     // The markers in time order, when both are set.
     std::optional<files::ExportRange> betweenMarkers() const;
     // Puts ns at the trigger's share of the view.
@@ -115,6 +127,7 @@ private:
     std::optional<int64_t> matchHeldSinceNs_; // when "обычный" last jumped to a match, while it holds it
     QString exportName_;
     int decodeDeadlineMs_ = kDecodeDeadlineMs;
+    DecodeRun* decodeRun_ = nullptr;
     QElapsedTimer scrollShown_;
     bool inFrame_ = false; // the view's changes come from a frame, not from the user
 

@@ -4,9 +4,8 @@
 #include "files/outofmemory.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -19,6 +18,8 @@ namespace {
 // Converting a long recording at a fine sample rate takes a while; a minute is far more than it ever needs.
 constexpr int kConvertDeadlineMs = 60'000;
 constexpr int kStartDeadlineMs = 10'000;
+// A killed process ends at once; this only bounds the wait for its exit status.
+constexpr int kReapMs = 1'000;
 
 } // namespace
 
@@ -27,36 +28,73 @@ QString program()
     return QStandardPaths::findExecutable(QString::fromLatin1(kPackage));
 }
 
-Ran run(const QStringList& args, int deadlineMs, const std::function<void(int elapsedMs)>& progress)
+Runner::Runner(QObject* parent) : QObject(parent)
+{
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, &Runner::giveUp);
+    connect(&process_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+        deadline_.stop();
+        const QString err = QString::fromLocal8Bit(process_.readAllStandardError()).trimmed();
+        if (status != QProcess::NormalExit || exitCode != 0)
+            emit finished({false, {}, QCoreApplication::translate("diagram::Sigrok", "sigrok-cli завершился с ошибкой: %1")
+                                          .arg(err.isEmpty() ? process_.errorString() : err)});
+        else
+            emit finished({true, QString::fromLocal8Bit(process_.readAllStandardOutput()), {}});
+    });
+}
+
+Runner::~Runner()
+{
+    stop();
+}
+
+std::optional<QString> Runner::start(const QStringList& args, int deadlineMs)
 {
     const QString path = program();
     if (path.isEmpty())
-        return {false, {}, QCoreApplication::translate("diagram::Sigrok", "Программа sigrok-cli не установлена (пакет %1).")
-                               .arg(QString::fromLatin1(kPackage))};
-    QProcess process;
-    process.start(path, args);
-    if (!process.waitForStarted(kStartDeadlineMs))
-        return {false, {}, QCoreApplication::translate("diagram::Sigrok", "sigrok-cli не запустился: %1").arg(process.errorString())};
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!process.waitForFinished(50)) {
-        if (process.state() == QProcess::NotRunning)
-            break;
-        if (elapsed.hasExpired(deadlineMs)) {
-            process.kill();
-            process.waitForFinished(1000);
-            return {false, {}, QCoreApplication::translate("diagram::Sigrok", "sigrok-cli не закончил работу за %1.")
-                                   .arg(formatTime(int64_t(deadlineMs) * kNsPerMs))};
-        }
-        if (progress)
-            progress(int(elapsed.elapsed()));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return QCoreApplication::translate("diagram::Sigrok", "Программа sigrok-cli не установлена (пакет %1).")
+            .arg(QString::fromLatin1(kPackage));
+    process_.start(path, args);
+    if (!process_.waitForStarted(kStartDeadlineMs)) {
+        stop();
+        return QCoreApplication::translate("diagram::Sigrok", "sigrok-cli не запустился: %1").arg(process_.errorString());
     }
-    const QString err = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {false, {}, QCoreApplication::translate("diagram::Sigrok", "sigrok-cli завершился с ошибкой: %1")
-                               .arg(err.isEmpty() ? process.errorString() : err)};
-    return {true, QString::fromLocal8Bit(process.readAllStandardOutput()), {}};
+    deadline_.start(deadlineMs);
+    return std::nullopt;
+}
+
+void Runner::stop()
+{
+    deadline_.stop();
+    if (!running())
+        return;
+    const QSignalBlocker quiet(process_);
+    process_.kill();
+    process_.waitForFinished(kReapMs);
+}
+
+void Runner::giveUp()
+{
+    const int deadlineMs = deadline_.interval();
+    stop();
+    emit finished({false, {}, QCoreApplication::translate("diagram::Sigrok", "sigrok-cli не закончил работу за %1.")
+                                  .arg(formatTime(int64_t(deadlineMs) * kNsPerMs))});
+}
+
+Ran run(const QStringList& args, int deadlineMs)
+{
+    Runner runner;
+    std::optional<Ran> ran;
+    QEventLoop waiting;
+    QObject::connect(&runner, &Runner::finished, &waiting, [&](const Ran& result) {
+        ran = result;
+        waiting.quit();
+    });
+    if (const auto reason = runner.start(args, deadlineMs))
+        return {false, {}, *reason};
+    if (!ran)
+        waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    return *ran;
 }
 
 bool exportSession(const PortRecorder& recording, const files::ExportRange& range, int64_t samplePeriodNs,

@@ -3,10 +3,13 @@
 // decoders. Every run has a deadline, so a tool that hangs costs at most that.
 #include "files/vcdwriter.h"
 
+#include <QObject>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
-#include <functional>
+#include <optional>
 
 namespace diagram::sigrok {
 
@@ -20,9 +23,34 @@ struct Ran {
     QString output; // standard output
     QString message; // what went wrong, with the tool's own error output
 };
-// Runs sigrok-cli with args; while it runs, the events of the user interface are served, so the window stays
-// live, and progress (when given) hears the time taken so far; gives up after deadlineMs.
-Ran run(const QStringList& args, int deadlineMs, const std::function<void(int elapsedMs)>& progress = {});
+
+// One run of sigrok-cli that holds nobody up: finished tells how it went, always after start has returned.
+class Runner final : public QObject {
+    Q_OBJECT
+public:
+    explicit Runner(QObject* parent = nullptr);
+    // A run still going is killed.
+    ~Runner() override;
+
+    // Starts sigrok-cli with args, given up after deadlineMs; the reason when it cannot start.
+    std::optional<QString> start(const QStringList& args, int deadlineMs);
+    // Kills a run still going and reaps it at once; finished does not follow.
+    void stop();
+    bool running() const { return process_.state() != QProcess::NotRunning; }
+
+signals:
+    void finished(const diagram::sigrok::Ran& ran);
+
+private:
+    void giveUp();
+
+    QProcess process_;
+    QTimer deadline_;
+};
+
+// Runs sigrok-cli with args and waits for it; meanwhile the events of the user interface other than input are
+// served, so the window goes on drawing; gives up after deadlineMs.
+Ran run(const QStringList& args, int deadlineMs);
 
 // The range as a sigrok session (.sr) that PulseView opens, sampled every samplePeriodNs: a temporary VCD with
 // that timescale, converted by sigrok-cli, then written to path like every other export.

@@ -741,6 +741,14 @@
         <source>Декодирование идёт %1</source>
         <translation>Decoding for %1</translation>
     </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Прервать декодирование</source>
+        <translation>Stop decoding</translation>
+    </message>
 </context>
 <context>
     <name>diagram::DialogParts</name>

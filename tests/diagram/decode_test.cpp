@@ -7,25 +7,42 @@
 #include "tests/support/program.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cerrno>
+#include <csignal>
+#include <memory>
+
 namespace {
 
 using diagram::Annotation;
 using diagram::DecodeDialog;
+using diagram::DiagramWindow;
+
+// Far more than any decode here takes; the wait ends when sigrok-cli does.
+constexpr int kDecodeWaitMs = 60'000;
 
 class Decode : public DiagramTest {
 protected:
-    DecodeDialog* openDialog()
+    DecodeDialog* openDialog(DiagramWindow& on)
     {
-        QTest::mouseClick(window.DecodeButton, Qt::LeftButton);
-        auto* dialog = window.findChild<DecodeDialog*>();
+        QTest::mouseClick(on.DecodeButton, Qt::LeftButton);
+        auto* dialog = on.findChild<DecodeDialog*>();
         EXPECT_TRUE(dialog && dialog->isVisible());
         return dialog;
+    }
+    DecodeDialog* openDialog() { return openDialog(window); }
+    // The decode started last has ended (it may have ended already).
+    void waitForDecode()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !decodeEnded.isEmpty(); }, kDecodeWaitMs));
+        decodeEnded.clear();
     }
     static void assign(DecodeDialog* dialog, int channel, const char* line)
     {
@@ -72,17 +89,19 @@ protected:
         assign(dialog, 3, "nSTROBE");
         dialog->OkClick();
         EXPECT_FALSE(dialog->isVisible());
+        waitForDecode();
     }
     // "Декодировать…" with uart on D0, after D0 went high, ready for OK.
-    DecodeDialog* uartOnD0()
+    DecodeDialog* uartOnD0(DiagramWindow& on)
     {
         out(DataPort, 1);
         advanceMs(100);
-        DecodeDialog* dialog = openDialog();
+        DecodeDialog* dialog = openDialog(on);
         dialog->DecoderBox->setCurrentText(QStringLiteral("uart"));
         assign(dialog, 0, "D0");
         return dialog;
     }
+    DecodeDialog* uartOnD0() { return uartOnD0(window); }
     // A sigrok-cli that is a shell script in dir, found before any other on PATH (the caller restores PATH).
     static void putFakeSigrokCliFirst(const QTemporaryDir& dir, const char* script)
     {
@@ -96,6 +115,32 @@ protected:
             bytes << a.text;
         return bytes;
     }
+
+    QSignalSpy decodeEnded{&window, &DiagramWindow::decodeFinished};
+};
+
+// A fake sigrok-cli that writes down its process id and then sleeps, for as long as no one kills it.
+class SleepingSigrokCli : public Decode {
+protected:
+    SleepingSigrokCli()
+    {
+        putFakeSigrokCliFirst(tools, QByteArray("echo $$ > '" + pidFile.toUtf8() + ".new' && mv '" + pidFile.toUtf8() +
+                                                ".new' '" + pidFile.toUtf8() + "'\nexec sleep 30\n")
+                                         .constData());
+    }
+    ~SleepingSigrokCli() override { qputenv("PATH", path); }
+    // The sleeping sigrok-cli's process id, once it has started.
+    pid_t startedPid()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QFile::exists(pidFile); }, kDecodeWaitMs));
+        return pid_t(contentOf(pidFile).trimmed().toInt());
+    }
+    // Gone and reaped: a zombie would still answer.
+    static bool gone(pid_t pid) { return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+    const QByteArray path = qgetenv("PATH");
+    const QTemporaryDir tools;
+    const QString pidFile = tools.filePath(QStringLiteral("pid"));
 };
 
 TEST_F(Decode, SpiBytesABitBangingScriptSentReadBackAsThoseBytes)
@@ -217,6 +262,7 @@ TEST_F(Decode, AFailingSigrokCliIsReportedWithItsOutput)
     DecodeDialog* dialog = uartOnD0();
     dialog->OkClick();
     qputenv("PATH", path);
+    waitForDecode();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("srd: no such decoder here"))) << boxes.shown[0].text.toStdString();
     EXPECT_TRUE(view->decoderRow().empty());
@@ -248,6 +294,7 @@ TEST_F(Decode, AHangingSigrokCliIsGivenUpAtTheDeadlineAndTheWindowStaysUsable)
     });
     dialog->OkClick();
     qputenv("PATH", path);
+    waitForDecode();
 
     EXPECT_TRUE(progress.startsWith(QStringLiteral("Декодирование идёт 0."))) << progress.toStdString();
     EXPECT_TRUE(buttonWaited);
@@ -258,6 +305,80 @@ TEST_F(Decode, AHangingSigrokCliIsGivenUpAtTheDeadlineAndTheWindowStaysUsable)
     EXPECT_TRUE(window.DecodeButton->isEnabled());
     EXPECT_FALSE(window.DecodeProgress->isVisible());
     EXPECT_EQ(window.DecodeButton->text(), QStringLiteral("Декодировать…"));
+}
+
+// While sigrok-cli runs, the window takes clicks and the wheel: a marker is set and the view zooms, and the
+// decode goes on.
+TEST_F(SleepingSigrokCli, TheWindowAnswersWhileSigrokCliRuns)
+{
+    uartOnD0()->OkClick();
+    startedPid();
+    ASSERT_TRUE(window.DecodeCancelButton->isVisible());
+    const int x = diagram::TraceView::kLabelWidth + 300;
+    const double nsPerPixel = view->nsPerPixel();
+    wheel(x, 1);
+    EXPECT_NEAR(view->nsPerPixel(), nsPerPixel / 2, 1e-6);
+    ASSERT_FALSE(view->marker(0));
+    click(x, Qt::LeftButton);
+    EXPECT_TRUE(view->marker(0));
+    EXPECT_FALSE(window.DecodeButton->isEnabled()); // one decode at a time
+    EXPECT_TRUE(window.DecodeCancelButton->isVisible());
+    EXPECT_TRUE(decodeEnded.isEmpty());
+}
+
+// "Отмена": sigrok-cli is killed at once, the rows stay as they were, nothing is reported, and the next decode
+// runs as usual.
+TEST_F(SleepingSigrokCli, CancelKillsSigrokCliAndKeepsTheRows)
+{
+    view->setDecoderRows({{QStringLiteral("uart RX"), {{0, kMs, QStringLiteral("55")}}}});
+    uartOnD0()->OkClick();
+    const pid_t pid = startedPid();
+    ASSERT_FALSE(gone(pid));
+    EXPECT_EQ(window.DecodeCancelButton->text(), QStringLiteral("Отмена"));
+    QTest::mouseClick(window.DecodeCancelButton, Qt::LeftButton);
+
+    EXPECT_TRUE(gone(pid));
+    EXPECT_EQ(decodeEnded.count(), 1);
+    EXPECT_TRUE(boxes.shown.empty());
+    ASSERT_EQ(view->decoderRows().size(), 1u);
+    EXPECT_EQ(texts(view->decoderRows()[0].annotations), QStringList{QStringLiteral("55")});
+    EXPECT_FALSE(window.DecodeCancelButton->isVisible());
+    EXPECT_FALSE(window.DecodeProgress->isVisible());
+    EXPECT_TRUE(window.DecodeButton->isEnabled());
+    EXPECT_EQ(window.DecodeButton->text(), QStringLiteral("Декодировать…"));
+
+    putFakeSigrokCliFirst(tools, "echo '10-20 uart-1: 41'\n");
+    decodeEnded.clear();
+    uartOnD0()->OkClick();
+    waitForDecode();
+    ASSERT_EQ(view->decoderRows().size(), 1u);
+    EXPECT_EQ(texts(view->decoderRows()[0].annotations), QStringList{QStringLiteral("41")});
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Closing the window (which only hides it) or destroying it while sigrok-cli runs kills sigrok-cli and reaps it.
+TEST_F(SleepingSigrokCli, ClosingOrDestroyingTheWindowLeavesNoSigrokCli)
+{
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "closed");
+        QFile::remove(pidFile);
+        auto other = std::make_unique<DiagramWindow>(recorder, sampler);
+        other->show();
+        QSignalSpy ended(other.get(), &DiagramWindow::decodeFinished);
+        uartOnD0(*other)->OkClick();
+        const pid_t pid = startedPid();
+        ASSERT_FALSE(gone(pid));
+        if (destroy) {
+            other.reset();
+        } else {
+            other->close();
+            EXPECT_FALSE(other->isVisible());
+            EXPECT_TRUE(other->DecodeButton->isEnabled());
+            EXPECT_EQ(ended.count(), 1);
+        }
+        EXPECT_TRUE(gone(pid));
+        EXPECT_TRUE(boxes.shown.empty());
+    }
 }
 
 TEST(DecoderOutput, SampleNumbersBecomeTimesFromTheRangesStart)

@@ -91,6 +91,7 @@ TEST_F(English, TheWindowAndEveryDialogItOpensShowNoRussian)
              "TriggerButton.text: Trigger…",
              "NextEventButton.toolTip: Next trigger event (F3)",
              "DecodeButton.text: Decode…",
+             "DecodeCancelButton.text: Cancel",
              "ExportButton.text: Export…",
              "ReadoutLabel.text: Click sets marker A, right-click sets marker B",
              "TriggerDialog.windowTitle: Trigger",
