@@ -92,8 +92,7 @@ Ran run(const QStringList& args, int deadlineMs)
     });
     if (const auto reason = runner.start(args, deadlineMs))
         return {false, {}, *reason};
-    if (!ran)
-        waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    waiting.exec(QEventLoop::ExcludeUserInputEvents); // finished comes only once start has returned
     return *ran;
 }
 

@@ -108,7 +108,7 @@ bool ReadySignal::arm()
 {
     uint32_t tail = *submitTail_;
     unsigned count = 0;
-    if (armed_) {
+    if (generation_ > 0) {
         // The poll armed before belongs to another thread, or to none: it goes, so that wake-ups are told once.
         io_uring_sqe* removal = nextEntry(tail);
         removal->opcode = IORING_OP_POLL_REMOVE;
@@ -123,14 +123,13 @@ bool ReadySignal::arm()
     poll->user_data = ++generation_;
     ++count;
     __atomic_store_n(submitTail_, tail, __ATOMIC_RELEASE);
-    armed_ = enter(ring_, count, 0) == int(count);
     armedBy_ = thisThread();
-    return armed_;
+    return enter(ring_, count, 0) == int(count);
 }
 
 bool ReadySignal::takeEntries()
 {
-    bool live = armed_;
+    bool live = true;
     // Entries the ring had no room for wait in the kernel's list until it is asked to move them in.
     for (int round = 0; round < kOverflowRounds; ++round) {
         uint32_t head = *completeHead_;
@@ -155,7 +154,7 @@ bool ReadySignal::maybeReady()
     // The kernel posts a wake-up when the thread that armed the poll next leaves the kernel: only that thread
     // may take an empty ring for quiet.
     const bool armedHere = armedBy_ == thisThread();
-    if (armed_ && armedHere && *completeHead_ == __atomic_load_n(completeTail_, __ATOMIC_ACQUIRE) &&
+    if (armedHere && *completeHead_ == __atomic_load_n(completeTail_, __ATOMIC_ACQUIRE) &&
         !(__atomic_load_n(submitFlags_, __ATOMIC_ACQUIRE) & IORING_SQ_CQ_OVERFLOW))
         return false;
     // Woken, or the poll ended (the ring overflowed) or is another thread's: this thread arms a new one. What
@@ -176,7 +175,6 @@ void ReadySignal::release()
     if (ring_ >= 0)
         close(ring_);
     ring_ = -1;
-    armed_ = false;
 }
 
 } // namespace inpout

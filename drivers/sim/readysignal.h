@@ -51,9 +51,8 @@ private:
     io_uring_cqe* completions_ = nullptr;
     // A page a fork leaves zeroed in the child: whether this process is the one whose ring it is.
     volatile uint8_t* ownerPage_ = nullptr;
-    uint64_t generation_ = 0; // of the poll armed last
+    uint64_t generation_ = 0; // of the poll armed last; 0 before the first
     uint64_t armedBy_ = 0;    // the thread that armed it
-    bool armed_ = false;
 };
 
 } // namespace inpout
