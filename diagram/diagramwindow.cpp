@@ -5,6 +5,7 @@
 #include "diagram/exportdialog.h"
 #include "diagram/placement.h"
 #include "diagram/readout.h"
+#include "diagram/recordingscrollbar.h"
 #include "diagram/sigrok.h"
 #include "diagram/timeformat.h"
 #include "diagram/traceview.h"
@@ -39,7 +40,7 @@ constexpr int kZeroRunStart = 1;
 
 // The scroll bar's resolution over the whole recording.
 constexpr int kScrollSteps = 1'000'000;
-constexpr qint64 kFollowingScrollMs = 250;
+constexpr qint64 kFollowingScrollMs = 1000;
 constexpr int kRefreshesPerFollowingFrame = 2;
 // "обычный": how long at least a match stays in view before the view follows again.
 constexpr int64_t kMatchHoldNs = 1'000'000'000;
@@ -124,7 +125,7 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
 
     view = new TraceView(recording_, this);
     column->addWidget(view, 1);
-    ScrollBar = new QScrollBar(Qt::Horizontal, this);
+    ScrollBar = new RecordingScrollBar(this);
     ScrollBar->setObjectName(QStringLiteral("ScrollBar"));
     column->addWidget(ScrollBar);
     ReadoutLabel = new QLabel(this);
@@ -170,8 +171,8 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     connect(ZeroBox, &QComboBox::currentIndexChanged, this, &DiagramWindow::applyZero);
     connect(ExportButton, &QToolButton::clicked, this, &DiagramWindow::ExportButtonClick);
     connect(ScrollBar, &QScrollBar::actionTriggered, this, [this] { scrollTo(ScrollBar->sliderPosition()); });
-    // Frames move the bar a little each (the window follows, or the recording grows); a few times a second is
-    // enough to see it, and repainting it every frame would cost more than the traces.
+    // Frames move the bar a little each (the window follows, or the recording grows); once a second is enough to
+    // see it, and repainting it every frame would cost more than the traces.
     connect(view, &TraceView::windowChanged, this, [this] {
         if (!inFrame_)
             matchHeldSinceNs_.reset(); // the user took the view: it stays where they put it

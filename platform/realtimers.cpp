@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -44,6 +45,9 @@ void fatal(const char* what)
 
 RealMultimediaTimers::RealMultimediaTimers(const MakeWakeRelay& makeRelay)
 {
+    // The kernel would otherwise let every wake-up of this thread come up to 50 us late, to batch it with others;
+    // the lead would then have to spin that out at every deadline.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     // The user-interface thread only ever polls it, and so may a relay.
     timerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (timerFd_ < 0)

@@ -56,11 +56,10 @@ void Generator::startGenerator()
 {
     stopGenerator();
     state_.genPeriodMs = periodOf(state_.genHighMs, state_.genLowMs);
-    port_.sendData(state_.genValue);
+    const platform::TimerInstant pulseEnd = sendPulse(state_.genValue);
     // Both timers count from the end of that pulse, from one moment: arming the first must not delay the second.
-    const platform::TimerInstant armedAt = timers_.now();
-    armToggle(armedAt);
-    genPeriodTimer = timers_.setEventFrom(armedAt, timerDelay(state_.genPeriodMs), timerResolutionArg(),
+    armToggle(pulseEnd);
+    genPeriodTimer = timers_.setEventFrom(pulseEnd, timerDelay(state_.genPeriodMs), timerResolutionArg(),
                                           [this] { generatorTick(); }, platform::TimerKind::Periodic);
     if (genPeriodTimer == 0) {
         stopGenerator();
@@ -87,10 +86,18 @@ void Generator::stopGenerator()
         runningListener_();
 }
 
+platform::TimerInstant Generator::sendPulse(uint8_t value)
+{
+    // The pulse is meant to end 50 ms after it began. Counting from that moment, not from when the wait came back,
+    // keeps a slow write or a late wake-up out of every edge that follows.
+    const platform::TimerInstant end = timers_.now() + int64_t(PortOperations::kSendPulseMs) * platform::kNsPerMs;
+    port_.sendData(value);
+    return end;
+}
+
 void Generator::generatorTick()
 {
-    port_.sendData(state_.genValue);
-    armToggle(timers_.now());
+    armToggle(sendPulse(state_.genValue));
 }
 
 void Generator::generatorToggle(uint32_t id)

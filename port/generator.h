@@ -32,6 +32,8 @@ public:
 private:
     void generatorTick();
     void generatorToggle(uint32_t id);
+    // Sends value and returns the moment its pulse was meant to end.
+    platform::TimerInstant sendPulse(uint8_t value);
     void armToggle(platform::TimerInstant from);
 
     PortOperations& port_;

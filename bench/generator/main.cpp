@@ -2,8 +2,8 @@
 // stamped on the monotonic clock and compared with the timing rule (H, L, P = H + L, t = 0 at the start:
 // genValue at 0, the toggled byte at 50 + H, then genValue at 50 + kP and the toggled byte at 100 + kP + H).
 // Apart from that, the parts an edge's error is made of: how late the timers' work starts against its deadline
-// (timer error), how long from the work's start until its data write has passed the port (port cost), and how
-// long after each pulse the timers are armed. Each figure as min / median / max over five turns of the run.
+// (timer error) and how long from the work's start until its data write has passed the port (port cost). Each
+// figure as min / median / max over five turns of the run.
 #include "bench/runranges.h"
 #include "bench/timers/forwardingtimers.h"
 #include "bench/timers/percentiles.h"
@@ -44,8 +44,8 @@ public:
     std::vector<DataWrite> writes;
 };
 
-// Passes every call on, keeping the moment each arming counts from and how late each event's work starts
-// against its deadline: the timer's own error, whatever the rule's arithmetic.
+// Passes every call on, keeping how late each event's work starts against its deadline: the timer's own error,
+// whatever the rule's arithmetic.
 class WatchedTimers final : public bench::ForwardingTimers {
 public:
     using ForwardingTimers::ForwardingTimers;
@@ -53,7 +53,6 @@ public:
     uint32_t setEventFrom(platform::TimerInstant from, uint32_t delayMs, uint32_t resolutionMs,
                           platform::TimerWork work, platform::TimerKind kind) override
     {
-        armedFrom.push_back(from);
         const int64_t delayNs = int64_t(delayMs) * kNsPerMs;
         auto deadline = std::make_shared<int64_t>(from + delayNs);
         const bool periodic = kind == platform::TimerKind::Periodic;
@@ -69,7 +68,6 @@ public:
         return ForwardingTimers::setEventFrom(from, delayMs, resolutionMs, std::move(watched), kind);
     }
 
-    std::vector<int64_t> armedFrom;
     std::vector<int64_t> workStarts;
     std::vector<int64_t> lateness;
 };
@@ -173,15 +171,6 @@ int main(int argc, char** argv)
     const int64_t drift = median(periodStarts.end() - kDriftPeriods, periodStarts.end()) -
                           median(periodStarts.begin(), periodStarts.begin() + kDriftPeriods);
 
-    // Each arming against the end of the pulse before it (its genValue write + 50 ms), where the rule counts from.
-    std::vector<int64_t> armingOffsets;
-    size_t write = 0;
-    for (const int64_t from : timers.armedFrom) {
-        while (write + 1 < driver.writes.size() && driver.writes[write + 1].ns <= from)
-            ++write;
-        armingOffsets.push_back(from - (driver.writes[write].ns + 50 * kNsPerMs));
-    }
-
     // Each data write against the start of the timer's work that made it (the start's own write has none).
     std::vector<int64_t> portCosts;
     size_t work = 0;
@@ -211,9 +200,7 @@ int main(int argc, char** argv)
     print("  toggled edges", toggles);
     print("timer error (work - deadline)", timers.lateness);
     print("port cost (work - data write)", portCosts);
-    print("arming after the pulse", armingOffsets);
-    std::printf("the start's arming: %.1f us after its pulse; the service's lead for long waits at the end %.1f us\n",
-                bench::us(armingOffsets.front()), bench::us(service.longWaitLeadNs()));
+    std::printf("the service's lead for long waits at the end %.1f us\n", bench::us(service.longWaitLeadNs()));
     std::printf("drift, median error of the last %zu periods minus the first %zu: %.1f us\n", kDriftPeriods,
                 kDriftPeriods, bench::us(drift));
     std::printf("aims: edge p50 <= 20 us %s, p99 <= 300 us %s\n", allEdges.percentile(50) <= 20000 ? "met" : "missed",

@@ -125,6 +125,33 @@ TEST_F(GeneratorTest, SlowArmingShiftsNoEdge)
     EXPECT_EQ(driver.writes(), ruleTrace(0, 100, 250, 1, 0, 3 * 250));
 }
 
+// A wait that comes back 3 ms late, as a sleeper woken late on a busy machine does.
+class LateWaking final : public platform::Sleeper {
+public:
+    explicit LateWaking(platform::VirtualClock& clock) : clock_(clock) {}
+    void sleepMs(uint32_t ms) override { clock_.sleepMs(ms + 3); }
+
+private:
+    platform::VirtualClock& clock_;
+};
+
+TEST_F(GeneratorTest, LateEndingPulsesShiftNoDataEdge)
+{
+    setValues(100, 150, 1, 1);
+    LateWaking lateSleeper(clock);
+    PortOperations latePort{driver, lamps, lateSleeper, state};
+    Generator late(latePort, clock, state, [this] { ++releases; });
+
+    late.startGenerator();
+    runUntil(3 * 250);
+
+    const auto dataOnly = [](std::vector<PortAccess> accesses) {
+        std::erase_if(accesses, [](const PortAccess& a) { return a.address != DataPort; });
+        return accesses;
+    };
+    EXPECT_EQ(dataOnly(driver.writes()), dataOnly(ruleTrace(0, 100, 250, 1, 0, 3 * 250)));
+}
+
 TEST_F(GeneratorTest, DefaultValuesToggleOnlyD0)
 {
     generator.startGenerator();
