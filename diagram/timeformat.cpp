@@ -60,6 +60,12 @@ int decimalsFor(const Unit& unit, int64_t precision)
     return decimals;
 }
 
+// What picks a ruler's unit: its largest time either way.
+int64_t rulerMagnitude(int64_t fromNs, int64_t toNs)
+{
+    return std::max(std::abs(fromNs), std::abs(toNs));
+}
+
 } // namespace
 
 QString formatTime(int64_t ns, int64_t precisionNs, int64_t magnitudeNs)
@@ -130,16 +136,26 @@ int64_t rulerStep(double nsPerPixel, int minSpacing)
 
 std::vector<Tick> rulerTicks(int64_t fromNs, int64_t toNs, int64_t step)
 {
+    return rulerTicks(fromNs, toNs, step, fromNs, toNs);
+}
+
+std::vector<Tick> rulerTicks(int64_t fromNs, int64_t toNs, int64_t step, int64_t rulerFromNs, int64_t rulerToNs)
+{
     std::vector<Tick> ticks;
     if (step <= 0 || toNs < fromNs)
         return ticks;
-    const int64_t magnitude = std::max(std::abs(fromNs), std::abs(toNs));
+    const int64_t magnitude = rulerMagnitude(rulerFromNs, rulerToNs);
     int64_t first = fromNs / step * step;
     if (first < fromNs)
         first += step;
     for (int64_t t = first; t <= toNs; t += step)
         ticks.push_back({t, formatTime(t, step, magnitude)});
     return ticks;
+}
+
+bool rulersAgree(int64_t fromA, int64_t toA, int64_t fromB, int64_t toB)
+{
+    return unitFor(rulerMagnitude(fromA, toA)).ns == unitFor(rulerMagnitude(fromB, toB)).ns;
 }
 
 } // namespace diagram

@@ -35,5 +35,9 @@ struct Tick {
 // minSpacing pixels apart.
 int64_t rulerStep(double nsPerPixel, int minSpacing);
 std::vector<Tick> rulerTicks(int64_t fromNs, int64_t toNs, int64_t step);
+// Those of the ruler over rulerFromNs..rulerToNs that fall from fromNs to toNs, in the whole ruler's unit.
+std::vector<Tick> rulerTicks(int64_t fromNs, int64_t toNs, int64_t step, int64_t rulerFromNs, int64_t rulerToNs);
+// Whether the rulers over fromA..toA and fromB..toB label a tick they share alike: they write it in one unit.
+bool rulersAgree(int64_t fromA, int64_t toA, int64_t fromB, int64_t toB);
 
 } // namespace diagram

@@ -62,6 +62,25 @@ void TraceImage::update(const TimeWindow& window, int columns, int height, int s
     drawnFirst_ = recording_.first();
 }
 
+uint32_t TraceImage::steadyLines() const
+{
+    // Per column, the lines drawn high somewhere and those drawn low somewhere; an unknown line is drawn nowhere.
+    uint32_t highAll = portlines::kLevels, highAny = 0, lowAll = portlines::kLevels, lowAny = 0;
+    for (const Column& column : columns_) {
+        uint32_t drawn = 0;
+        if (!column.empty)
+            for (int line = 0; line < portlines::kCount; ++line)
+                drawn |= portlines::known(column.span.any, line) ? 1u << line : 0;
+        const uint32_t high = column.span.any & drawn;
+        const uint32_t low = ~column.span.all & drawn;
+        highAll &= high;
+        highAny |= high;
+        lowAll &= low;
+        lowAny |= low;
+    }
+    return ~((highAll ^ highAny) | (lowAll ^ lowAny)) & portlines::kLevels;
+}
+
 void TraceImage::paint(QPainter& painter, const QPoint& at, const QRect& part) const
 {
     const int columns = int(columns_.size());
@@ -83,6 +102,7 @@ void TraceImage::drawColumns(int from, int to)
     to = std::min(to, int(columns_.size()));
     if (from >= to)
         return;
+    clearColumns(from, to);
     const int64_t now = recording_.now();
     const uint64_t first = recording_.first();
     uint64_t next = recording_.lowerBound(window_.columnStart(from));
@@ -101,13 +121,31 @@ void TraceImage::drawColumns(int from, int to)
     }
 }
 
-// One column of pixels: each known line at its level, or across both levels where it changed; the bus as two
-// rails, closed where its byte changes.
+// The background under the window's columns from..to, row by row: a column at a time would touch a cache line
+// for every pixel.
+void TraceImage::clearColumns(int from, int to)
+{
+    const int columns = int(columns_.size());
+    const int stride = int(image_.bytesPerLine() / 4);
+    auto* pixels = reinterpret_cast<uint32_t*>(image_.bits());
+    const uint32_t background = look::kBackground.rgb();
+    // Where the window's first column is, the picture wraps: at most two runs of its columns.
+    const int start = (from + origin_) % columns;
+    const int firstRun = std::min(to - from, columns - start);
+    for (const auto& [column, count] : {std::pair{start, firstRun}, std::pair{0, to - from - firstRun}}) {
+        if (count == 0)
+            continue;
+        for (int y = 0; y < image_.height(); ++y)
+            std::fill_n(pixels + y * stride + column * scale_, count * scale_, background);
+    }
+}
+
+// One column of pixels over its background: each known line at its level, or across both levels where it
+// changed; the bus as two rails, closed where its byte changes.
 void TraceImage::drawColumn(int x)
 {
     const Column& column = columns_[size_t(x)];
     const int scale = scale_;
-    const int height = image_.height() / scale;
     const int stride = int(image_.bytesPerLine() / 4);
     auto* pixels = reinterpret_cast<uint32_t*>(image_.bits()) + (x + origin_) % int(columns_.size()) * scale;
     // Logical rows top..bottom of this column, each scale × scale device pixels.
@@ -115,7 +153,6 @@ void TraceImage::drawColumn(int x)
         for (int y = top * scale; y < (bottom + 1) * scale; ++y)
             std::fill_n(pixels + y * stride, scale, colour);
     };
-    vertical(0, height - 1, look::kBackground.rgb());
     if (column.empty)
         return;
     const PortRecorder::Span& span = column.span;

@@ -38,9 +38,13 @@ public:
     const QImage& image() const { return image_; }
     int origin() const { return origin_; }
     const std::vector<Column>& columns() const { return columns_; }
+    // The lines drawn alike in every column, as bits of the lines' word: moving their rows sideways changes
+    // none of their pixels.
+    uint32_t steadyLines() const;
 
 private:
     void drawColumns(int from, int to);
+    void clearColumns(int from, int to);
     void drawColumn(int x);
 
     const PortRecorder& recording_;

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kTickSpacing = 110;
 constexpr int kDragThreshold = 3;
+// How far a mark's line and letter reach right of its time, with a pixel to spare on the left.
+constexpr int kMarkReachPixels = 16;
 // A wheel notch or a key halves or doubles the time across; with Ctrl a notch is a quarter of that.
 constexpr double kZoomStep = 0.5;
 const double kFineZoomStep = std::pow(0.5, 0.25);
@@ -61,6 +63,11 @@ TraceView::TraceView(PortRecorder& recording, QWidget* parent)
 int TraceView::plotWidth() const
 {
     return std::max(1, width() - kLabelWidth);
+}
+
+QRect TraceView::rulerArea() const
+{
+    return QRect(kLabelWidth, 0, plotWidth(), kRulerHeight);
 }
 
 QRect TraceView::linesArea() const
@@ -244,8 +251,8 @@ void TraceView::showFrame(const TimeWindow& before)
                                                         : xOfTime(recording_.timeAt(recording_.first())) + 1;
     if (!moved && freshFrom >= width() && lostTo <= kLabelWidth)
         return; // nothing in view changed
-    if (moved) // ticks come and go at the edges, and their labels change with the times they show
-        update(QRect(kLabelWidth, 0, plotWidth(), kRulerHeight));
+    if (moved)
+        moveRuler(before, *scrolled);
     if (freshFrom < width())
         update(QRect(freshFrom, 0, width() - freshFrom, height()));
     if (lostTo > kLabelWidth)
@@ -272,8 +279,50 @@ std::optional<int> TraceView::scrollLines(const TimeWindow& before)
     if (before.nsPerPixel() != nsPerPixel || moved % nsPerPixel != 0 || devicePixelRatioF() != pixelScale())
         return std::nullopt;
     const int columns = int(std::clamp<int64_t>(moved / nsPerPixel, -plotWidth(), plotWidth()));
-    scroll(-columns, 0, linesArea());
+    // A mark crosses every row; without one, a row drawn alike in every column looks the same moved or not.
+    const uint32_t moving = marksNear(before) ? portlines::kLevels : ~traces_.steadyLines() & portlines::kLevels;
+    const QRect lines = linesArea();
+    for (int line = 0; line < portlines::kCount;) {
+        if ((moving >> line & 1) == 0) {
+            ++line;
+            continue;
+        }
+        int end = line;
+        while (end < portlines::kCount && (moving >> end & 1) != 0)
+            ++end;
+        const int top = rowTop(line + 1);
+        const int bottom = end == portlines::kCount ? lines.bottom() + 1 : rowTop(end + 1);
+        scroll(-columns, 0, QRect(lines.left(), top, lines.width(), bottom - top));
+        line = end;
+    }
     return columns;
+}
+
+bool TraceView::marksNear(const TimeWindow& before) const
+{
+    // A mark's drawing reaches a few pixels either side of its time.
+    const int64_t reach = kMarkReachPixels * window_.nsPerPixel();
+    const int64_t from = std::min(before.startNs(), startNs()) - reach;
+    const int64_t to = std::max(before.endNs(plotWidth()), endNs()) + reach;
+    const auto mark = std::lower_bound(triggerMarks_.begin(), triggerMarks_.end(), from);
+    if (mark != triggerMarks_.end() && *mark <= to)
+        return true;
+    return std::any_of(markers_.begin(), markers_.end(), [&](const Marker& marker) {
+        return marker.time() && *marker.time() >= from && *marker.time() <= to;
+    });
+}
+
+void TraceView::moveRuler(const TimeWindow& before, int scrolled)
+{
+    const int64_t origin = zeroNs_;
+    if (scrolled <= 0 || !rulersAgree(before.startNs() - origin, before.endNs(plotWidth()) - origin,
+                                      startNs() - origin, endNs() - origin)) {
+        update(rulerArea());
+        return;
+    }
+    // The strip it uncovers at the right is drawn again anyway; at the left, labels whose ticks left are.
+    scroll(-scrolled, 0, rulerArea());
+    update(QRect(kLabelWidth, 0, kTickSpacing, kRulerHeight));
 }
 
 void TraceView::paintEvent(QPaintEvent* event)
@@ -310,7 +359,10 @@ void TraceView::paintRuler(QPainter& painter, const QRect& dirty)
 {
     const int64_t origin = zeroNs_;
     const int64_t step = rulerStep(nsPerPixel(), kTickSpacing);
-    for (const Tick& tick : rulerTicks(startNs() - origin, endNs() - origin, step)) {
+    // Only the ticks whose labels reach into what is drawn again are written out.
+    const int64_t from = std::max(startNs(), timeAtX(dirty.left() - kTickSpacing));
+    const int64_t to = std::min(endNs(), timeAtX(dirty.right() + 1));
+    for (const Tick& tick : rulerTicks(from - origin, to - origin, step, startNs() - origin, endNs() - origin)) {
         const int x = xOfTime(tick.ns + origin);
         if (x + kTickSpacing < dirty.left() || x > dirty.right())
             continue; // its label does not reach into what is drawn again

@@ -115,6 +115,11 @@ private:
     // that came in are drawn: the columns moved, or nothing when the picture cannot be moved as it is and must be
     // drawn again.
     std::optional<int> scrollLines(const TimeWindow& before);
+    // Whether a trigger mark or a marker is drawn in the window, as it was before or is now.
+    bool marksNear(const TimeWindow& before) const;
+    // After the picture moved by scrolled columns: when the window went on in time and the labels keep their
+    // unit, the ruler moves with it and only its edges are drawn again; otherwise all of it is.
+    void moveRuler(const TimeWindow& before, int scrolled);
     // What part of the widget shows, the painter clipped to it.
     void paintPart(QPainter& painter, const QRect& part);
     void paintRuler(QPainter& painter, const QRect& dirty);
@@ -130,6 +135,7 @@ private:
     // The lines' rows and the decoders' below them.
     int rowsShown() const { return kRowCount + int(decoded_.size()); }
     int rowTop(int row) const { return kRulerHeight + row * kRowHeight; }
+    QRect rulerArea() const;
     // The plot's rows of the seventeen lines, and the pixel under them where the marks end.
     QRect linesArea() const;
     // Device pixels to one logical pixel, whole, so that the traces' columns stay sharp.

@@ -153,9 +153,46 @@ public:
     }
 };
 
+// Sums the processor time of the frames' own work: the diagram's timer events and the repaints of its window.
+// The difference of two phases carries the script's own scatter; this does not.
+class FrameWorkClock final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    const QWidget* window = nullptr;
+    int64_t workNs = 0;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (timing_ || !isFrameWork(receiver, event))
+            return QApplication::notify(receiver, event);
+        timing_ = true;
+        const int64_t before = processCpuNs();
+        const bool handled = QApplication::notify(receiver, event);
+        workNs += processCpuNs() - before;
+        timing_ = false;
+        return handled;
+    }
+
+private:
+    bool isFrameWork(const QObject* receiver, const QEvent* event) const
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            return receiver == window;
+        if (event->type() != QEvent::Timer)
+            return false;
+        for (const QObject* owner = receiver; owner; owner = owner->parent())
+            if (owner == window)
+                return true;
+        return false;
+    }
+
+    bool timing_ = false;
+};
+
 // Each turn runs the script alone, then with the window following it, so that the anchor (the run alone) is
 // measured beside every figure; a first turn, not counted, shows and draws the window once.
-void liveFollowCost(long seconds, long turns)
+void liveFollowCost(FrameWorkClock& application, long seconds, long turns)
 {
     PortRecorder recording(bench::monotonicNowNs);
     platform::RealMultimediaTimers timers;
@@ -170,25 +207,30 @@ void liveFollowCost(long seconds, long turns)
     window.resize(1400, 560);
     PaintCounter counter;
     window.view->installEventFilter(&counter);
+    application.window = &window;
 
     const double phaseSeconds = double(seconds) / double(2 * turns);
     std::printf("\nLive, a 1 ms script on the real timer service, %ld turns of %.1f s alone and %.1f s followed:\n",
                 turns, phaseSeconds, phaseSeconds);
     std::printf("%s, before\n", bench::machineLoad().c_str());
-    std::printf("| turn | run only | diagram following | beyond the run | frames |\n|---|---|---|---|---|\n");
+    std::printf("| turn | run only | diagram following | beyond the run | frames' own work | frames |\n"
+                "|---|---|---|---|---|---|\n");
+    double frameWork = 0; // of the last phase
     auto phase = [&](bool show) {
         if (show)
             window.show();
         else
             window.hide();
-        const int64_t cpu = processCpuNs(), wall = bench::monotonicNowNs();
+        const int64_t cpu = processCpuNs(), wall = bench::monotonicNowNs(), work = application.workNs;
         QEventLoop loop;
         QTimer::singleShot(int(phaseSeconds * 1000), &loop, &QEventLoop::quit);
         loop.exec();
-        return double(processCpuNs() - cpu) / double(bench::monotonicNowNs() - wall) * 100;
+        const double elapsed = double(bench::monotonicNowNs() - wall);
+        frameWork = double(application.workNs - work) / elapsed * 100;
+        return double(processCpuNs() - cpu) / elapsed * 100;
     };
     phase(true);
-    std::vector<double> alone, followed, beyond;
+    std::vector<double> alone, followed, beyond, ownWork;
     const double rssBefore = residentMb();
     const int64_t liveStart = bench::monotonicNowNs();
     const uint64_t momentsBefore = recording.end();
@@ -197,8 +239,9 @@ void liveFollowCost(long seconds, long turns)
         const int paintsBefore = counter.paints;
         followed.push_back(phase(true));
         beyond.push_back(followed.back() - alone.back());
-        std::printf("| %ld | %.2f %% | %.2f %% | %.2f %% | %d |\n", turn, alone.back(), followed.back(), beyond.back(),
-                    counter.paints - paintsBefore);
+        ownWork.push_back(frameWork);
+        std::printf("| %ld | %.2f %% | %.2f %% | %.2f %% | %.2f %% | %d |\n", turn, alone.back(), followed.back(),
+                    beyond.back(), ownWork.back(), counter.paints - paintsBefore);
     }
     timers.killEvent(script);
     std::printf("Of a core, min / median / max over %ld turns: run only (the anchor) ", turns);
@@ -207,7 +250,8 @@ void liveFollowCost(long seconds, long turns)
     std::printf("%s %%", bench::spread(followed, "%.2f").c_str());
     std::printf("; following beyond the run ");
     std::printf("%s %%", bench::spread(beyond, "%.2f").c_str());
-    std::printf(" (aim: at most 1.5 %%).\n");
+    std::printf(" (aim: at most 1.5 %%); the frames' own work ");
+    std::printf("%s %%.\n", bench::spread(ownWork, "%.2f").c_str());
     std::printf("%s, after\n", bench::machineLoad().c_str());
     const double liveSeconds = double(bench::monotonicNowNs() - liveStart) / kSecond;
     const double growth = (residentMb() - rssBefore) / liveSeconds;
@@ -349,12 +393,12 @@ void exportTimes()
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    FrameWorkClock application(argc, argv);
     const long liveSeconds = bench::optionValue(argc, argv, "--live-seconds", 20);
     const long liveTurns = bench::optionValue(argc, argv, "--live-turns", 5);
     // --live-only: the live figures alone, as a profile of following wants them.
     if (std::find(argv + 1, argv + argc, std::string("--live-only")) != argv + argc) {
-        liveFollowCost(liveSeconds, liveTurns);
+        liveFollowCost(application, liveSeconds, liveTurns);
         return 0;
     }
     soakMemory(); // first, so that its memory figures start from a clean process
@@ -362,6 +406,6 @@ int main(int argc, char** argv)
     recordingOverhead();
     triggerCost();
     exportTimes();
-    liveFollowCost(liveSeconds, liveTurns);
+    liveFollowCost(application, liveSeconds, liveTurns);
     return 0;
 }

@@ -110,6 +110,25 @@ TEST_F(FramesTest, FollowingPaintsEveryFrameAndShowsTheWholePicture)
     EXPECT_GE(watch.paints, 190);
 }
 
+// The control lines, unknown until the script first writes them, from then on at rest: the rows that showed
+// nothing in every column so far now show something in some, and move with the picture.
+TEST_F(FramesTest, LinesThatBecomeKnownMoveWithThePicture)
+{
+    ASSERT_TRUE(view->following());
+    int64_t ms = 0;
+    // From frame 60 on the script fills the view.
+    for (int frameNumber = 1; frameNumber <= 80; ++frameNumber) {
+        if (frameNumber == 60)
+            out(ControlPort, 0x00); // the register as it reads before anything was written
+        scriptFrame(ms);
+        if (frameNumber == 65 || frameNumber == 75) {
+            const QImage shown = onScreen();
+            EXPECT_TRUE(samePicture(shown, view->grab().toImage().convertToFormat(shown.format())))
+                << clock.nowMs() << " ms";
+        }
+    }
+}
+
 // The view stands still with now inside it: a new moment repaints the columns from the last frame's now on,
 // the bus's row and the names, not the whole view.
 TEST_F(FramesTest, ANewMomentInAStillViewRepaintsFromTheLastFrameOn)

@@ -1,5 +1,6 @@
 // How the diagram writes times and steps its ruler: one format, SI units, the precision asked for.
 #include "diagram/timeformat.h"
+#include "tests/support/casenames.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,51 @@ TEST(Ruler, LabelsUseOneUnitWithTheDecimalsTheStepNeeds)
     ASSERT_EQ(small.size(), 5u);
     EXPECT_EQ(small[0].label.toStdString(), "0 мс");
     EXPECT_EQ(small[1].label.toStdString(), "0.5 мс");
+    // A part of a longer ruler is written in the unit of the whole.
+    const auto part = diagram::rulerTicks(0, 1'000'000, 500'000, 0, 2'000'000'000);
+    ASSERT_EQ(part.size(), 3u);
+    EXPECT_EQ(part[1].label.toStdString(), "0.0005 с");
 }
+
+// Two rulers agree exactly when a tick they share reads the same on both.
+struct RulerPair {
+    const char* name;
+    int64_t fromA, toA, fromB, toB, step, shared;
+    bool agree;
+};
+
+void PrintTo(const RulerPair& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RulerPairs : public ::testing::TestWithParam<RulerPair> {};
+
+TEST_P(RulerPairs, AgreeWhenASharedTickReadsTheSame)
+{
+    const RulerPair c = GetParam();
+    const auto labelOf = [&](int64_t from, int64_t to) {
+        for (const diagram::Tick& tick : diagram::rulerTicks(from, to, c.step))
+            if (tick.ns == c.shared)
+                return tick.label.toStdString();
+        return std::string("no such tick");
+    };
+
+    EXPECT_EQ(labelOf(c.fromA, c.toA) == labelOf(c.fromB, c.toB), c.agree);
+    EXPECT_EQ(diagram::rulersAgree(c.fromA, c.toA, c.fromB, c.toB), c.agree);
+}
+
+constexpr int64_t kMs = 1'000'000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, RulerPairs,
+    ::testing::Values(RulerPair{"intoSeconds", 0, 900 * kMs, 100 * kMs, 1000 * kMs, 100 * kMs, 500 * kMs, false},
+                      RulerPair{"withinSeconds", 1200 * kMs, 2200 * kMs, 1500 * kMs, 2500 * kMs, 100 * kMs,
+                                2000 * kMs, true},
+                      RulerPair{"withinMicroseconds", 2'000, 900'000, 10'000, 950'000, 100'000, 500'000, true},
+                      // Before a zero set later: the far end is the start.
+                      RulerPair{"beforeTheZero", -900 * kMs, 0, -1100 * kMs, -100 * kMs, 100 * kMs, -500 * kMs,
+                                false}),
+    PrintedName());
 
 } // namespace
