@@ -1,6 +1,6 @@
 #pragma once
-// The scroll bar under the traces. While the view follows, its range and value move a little a few times a
-// second, mostly by less than a pixel of the bar. Repainting it then draws the same picture, and in the Fusion
+// The scroll bar under the traces. While the view follows, its range and value move a little every second,
+// mostly by less than a pixel of the bar. Repainting it then draws the same picture, and in the Fusion
 // style that costs milliseconds (the raster engine hands the bar's gradients to other threads and waits for
 // them), more than a frame of the traces. So it repaints only when what it shows has changed.
 #include <QScrollBar>

@@ -111,9 +111,9 @@ private:
     void windowMoved(bool wasFollowing);
     // Marks for repainting what a frame changed, after the window was before: nothing when nothing in view did.
     void showFrame(const TimeWindow& before);
-    // Moves the lines' rows on the screen by the columns the window moved since before, so that only the columns
-    // that came in are drawn: the columns moved, or nothing when the picture cannot be moved as it is and must be
-    // drawn again.
+    // Moves the lines' rows on the screen by the columns the window moved since before (all but the rows drawn
+    // alike in every column, which look the same either way), so that only the columns that came in are drawn: the
+    // columns moved, or nothing when the picture cannot be moved as it is and must be drawn again.
     std::optional<int> scrollLines(const TimeWindow& before);
     // Whether a trigger mark or a marker is drawn in the window, as it was before or is now.
     bool marksNear(const TimeWindow& before) const;
