@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kTickSpacing = 110;
 constexpr int kDragThreshold = 3;
-// How far a mark's line and letter reach right of its time, with a pixel to spare on the left.
+// How far from its time a mark's line and letter may reach.
 constexpr int kMarkReachPixels = 16;
 // A wheel notch or a key halves or doubles the time across; with Ctrl a notch is a quarter of that.
 constexpr double kZoomStep = 0.5;

@@ -1,31 +1,14 @@
 // Frames at the screen's rate: what they repaint, and that the picture on the screen, moved and drawn in
 // parts, stays what drawing the whole view shows.
 #include "tests/diagram/diagramfixture.h"
+#include "tests/diagram/paintwatch.h"
 
 #include <QBackingStore>
-#include <QPaintEvent>
 #include <QScreen>
 
 namespace {
 
 using diagram::TraceView;
-
-// The view's paints and the area they cover.
-class PaintWatch final : public QObject {
-public:
-    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-    int64_t area = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
-                area += int64_t(rect.width()) * rect.height();
-        }
-        return false;
-    }
-};
 
 class FramesTest : public DiagramTest {
 protected:

@@ -1,25 +1,15 @@
 // The recording's scroll bar repaints when what it shows changes, and only then.
 #include "diagram/recordingscrollbar.h"
+#include "tests/diagram/paintwatch.h"
 #include "tests/support/casenames.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-
-class Paints final : public QObject {
-public:
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        count += event->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 constexpr int kSteps = 1'000'000;
 constexpr int kPage = 10'000;
@@ -47,18 +37,18 @@ TEST_P(ScrollBarChange, RepaintsOnlyWhenTheBarLooksDifferent)
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     QApplication::processEvents();
-    Paints paints;
-    bar.installEventFilter(&paints);
+    PaintWatch watch(&bar);
 
     GetParam().change(bar);
     QApplication::processEvents();
 
-    EXPECT_EQ(paints.count > 0, GetParam().repaints);
+    EXPECT_EQ(watch.paints > 0, GetParam().repaints);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, ScrollBarChange,
-    ::testing::Values(ChangeCase{"nothing", [](QScrollBar&) {}, false}, ChangeCase{"valueByLessThanAPixel", [](QScrollBar& b) { b.setValue(b.value() - 10); }, false},
+    ::testing::Values(ChangeCase{"nothing", [](QScrollBar&) {}, false},
+                      ChangeCase{"valueByLessThanAPixel", [](QScrollBar& b) { b.setValue(b.value() - 10); }, false},
                       ChangeCase{"rangeByLessThanAPixel", [](QScrollBar& b) { b.setMaximum(b.maximum() + 10); }, false},
                       ChangeCase{"valueByATenth", [](QScrollBar& b) { b.setValue(b.value() - kSteps / 10); }, true},
                       ChangeCase{"pageTwiceAsLong",
