@@ -41,7 +41,9 @@ constexpr int kZeroRunStart = 1;
 // The scroll bar's resolution over the whole recording.
 constexpr int kScrollSteps = 1'000'000;
 constexpr qint64 kFollowingScrollMs = 1000;
-constexpr int kRefreshesPerFollowingFrame = 2;
+// Following draws at most this many frames a second, as logic analysers commonly do: more shows no more of a
+// recording that scrolls by whole columns, and costs processor time in proportion.
+constexpr double kMaxFollowingFramesPerSecond = 25;
 // "обычный": how long at least a match stays in view before the view follows again.
 constexpr int64_t kMatchHoldNs = 1'000'000'000;
 
@@ -138,8 +140,8 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
     ReadoutLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(ReadoutLabel);
 
-    // Following redraws at every second refresh of the screen: smooth to the eye at half the processor time.
-    // Zooming and panning redraw at once.
+    // Following redraws on whole refreshes of the screen, so that every frame stays on screen as long as the
+    // next. Zooming and panning redraw at once.
     frameTimer_ = new QTimer(this);
     frameTimer_->setObjectName(QStringLiteral("FrameTimer"));
     connect(frameTimer_, &QTimer::timeout, this, &DiagramWindow::refresh);
@@ -191,7 +193,8 @@ DiagramWindow::DiagramWindow(PortRecorder& recording, StatusSampler& sampler, co
 int DiagramWindow::frameIntervalMs(double refreshRate)
 {
     const double rate = refreshRate > 1 ? refreshRate : 60.0;
-    return std::max(1, int(std::lround(kRefreshesPerFollowingFrame * 1000.0 / rate)));
+    const double refreshesPerFrame = std::ceil(rate / kMaxFollowingFramesPerSecond);
+    return std::max(1, int(std::lround(refreshesPerFrame * 1000.0 / rate)));
 }
 
 void DiagramWindow::takeRefreshRate(const QScreen* screen)

@@ -38,8 +38,8 @@ public:
     void refresh();
     // A run began at ns: the default zero of the ruler and the readouts from now on.
     void setRunStart(int64_t ns);
-    // The frame timer's interval on a screen refreshing at refreshRate (60 Hz when it does not say): a frame
-    // every second refresh.
+    // The frame timer's interval on a screen refreshing at refreshRate (60 Hz when it does not say): the fewest
+    // whole refreshes that leave at most 25 frames a second.
     static int frameIntervalMs(double refreshRate);
 
     TraceView* view = nullptr;

@@ -34,6 +34,8 @@ namespace {
 constexpr int64_t kMs = 1'000'000;
 constexpr int64_t kSecond = 1000 * kMs;
 constexpr uint64_t kStored = 4'000'000;
+// How long a live phase waits after showing or hiding the window before it measures.
+constexpr int kSettleMs = 300;
 
 // What a 1 ms script does each millisecond: a new data byte; every fifth millisecond a status read as well.
 void scriptMillisecond(PortObserver& observer, int64_t ms)
@@ -216,15 +218,23 @@ void liveFollowCost(FrameWorkClock& application, long seconds, long turns)
     std::printf("| turn | run only | diagram following | beyond the run | frames' own work | frames |\n"
                 "|---|---|---|---|---|---|\n");
     double frameWork = 0; // of the last phase
+    int framePaints = 0;
+    auto runFor = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
     auto phase = [&](bool show) {
         if (show)
             window.show();
         else
             window.hide();
+        // Showing the window draws all of it once, which is not following: the phase is measured from after.
+        runFor(kSettleMs);
         const int64_t cpu = processCpuNs(), wall = bench::monotonicNowNs(), work = application.workNs;
-        QEventLoop loop;
-        QTimer::singleShot(int(phaseSeconds * 1000), &loop, &QEventLoop::quit);
-        loop.exec();
+        const int paints = counter.paints;
+        runFor(int(phaseSeconds * 1000));
+        framePaints = counter.paints - paints;
         const double elapsed = double(bench::monotonicNowNs() - wall);
         frameWork = double(application.workNs - work) / elapsed * 100;
         return double(processCpuNs() - cpu) / elapsed * 100;
@@ -236,12 +246,11 @@ void liveFollowCost(FrameWorkClock& application, long seconds, long turns)
     const uint64_t momentsBefore = recording.end();
     for (long turn = 1; turn <= turns; ++turn) {
         alone.push_back(phase(false));
-        const int paintsBefore = counter.paints;
         followed.push_back(phase(true));
         beyond.push_back(followed.back() - alone.back());
         ownWork.push_back(frameWork);
         std::printf("| %ld | %.2f %% | %.2f %% | %.2f %% | %.2f %% | %d |\n", turn, alone.back(), followed.back(),
-                    beyond.back(), ownWork.back(), counter.paints - paintsBefore);
+                    beyond.back(), ownWork.back(), framePaints);
     }
     timers.killEvent(script);
     std::printf("Of a core, min / median / max over %ld turns: run only (the anchor) ", turns);

@@ -66,11 +66,12 @@ TEST(PlacementOfTheWindow, OpensBesideItsOwnerOnceAndThenKeepsItsGeometry)
     EXPECT_EQ(window.pos(), QPoint(300, 200));
 }
 
-// Frames come at every second refresh of the window's screen, whatever its rate.
-TEST(FrameRate, IsHalfTheScreensRefreshRate)
+// Frames come on whole refreshes of the window's screen, at most 25 a second, whatever its rate.
+TEST(FrameRate, IsTheFastestWholeRefreshAtMost25ASecond)
 {
-    const std::pair<double, int> cases[] = {{60, 33}, {50, 40}, {75, 27}, {120, 17}, {144, 14}, {240, 8}, {1000, 2},
-                                            {0, 33} /* a screen that does not say: 60 Hz */};
+    const std::pair<double, int> cases[] = {{60, 50},  {59.94, 50}, {50, 40},  {25, 40},  {24, 42},
+                                            {75, 40},  {120, 42},   {144, 42}, {240, 42}, {1000, 40},
+                                            {0, 50} /* a screen that does not say: 60 Hz */};
     for (const auto& [rate, intervalMs] : cases)
         EXPECT_EQ(diagram::DiagramWindow::frameIntervalMs(rate), intervalMs) << rate << " Hz";
 }
