@@ -194,7 +194,7 @@ int DiagramWindow::frameIntervalMs(double refreshRate)
 {
     const double rate = refreshRate > 1 ? refreshRate : 60.0;
     const double refreshesPerFrame = std::ceil(rate / kMaxFollowingFramesPerSecond);
-    return std::max(1, int(std::lround(refreshesPerFrame * 1000.0 / rate)));
+    return int(std::lround(refreshesPerFrame * 1000.0 / rate));
 }
 
 void DiagramWindow::takeRefreshRate(const QScreen* screen)
